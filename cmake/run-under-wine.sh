@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs a Windows program under Wine for CTest: run-under-wine.sh LOADER PROGRAM [ARGS...]
+# Wine's helper processes inherit the output handles of the first program of a session; if those
+# were CTest's pipes, CTest would wait for the helpers too. So the program writes to files that
+# are copied out once it has ended, and its exit code is passed on.
+loader=$1
+shift
+if [ ! -f "$1" ]; then
+  echo "run-under-wine: no such program: $1" >&2
+  exit 127
+fi
+: "${WINEDEBUG:=-all}"
+export WINEDEBUG
+out=$(mktemp)
+err=$(mktemp)
+"$loader" "$@" >"$out" 2>"$err" </dev/null
+code=$?
+cat "$out"
+cat "$err" >&2
+rm -f "$out" "$err"
+exit $code

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every letter lower case, then upper case for the first character and for each character that
+// follows a space, tab, line feed, vertical tab, form feed, carriage return or NUL. Nothing else
+// starts a word: C:\PROGRAM FILES\APP becomes C:\program Files\app.
+std::wstring ProperCase(std::wstring_view text);

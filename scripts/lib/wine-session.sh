@@ -1,0 +1,67 @@
+# Sourced by the project's scripts: an X display and a Wine prefix of the project's own.
+# Every function returns non-zero with a message when its part cannot start; callers fail then.
+
+: "${WINEDEBUG:=-all}"
+export WINEDEBUG
+
+XVFB_PID=""
+
+# Starts Xvfb on the first free display from :90 up and exports DISPLAY.
+start_display() {
+  local log=$1 number
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 1; }
+  for number in $(seq 90 190); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+    XVFB_PID=$!
+    local tries
+    for tries in $(seq 1 50); do
+      if [ -e "/tmp/.X11-unix/X$number" ]; then
+        export DISPLAY=":$number"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  done
+  echo "could not start Xvfb (see $log)" >&2
+  return 1
+}
+
+# Makes (once) and starts the Wine prefix at $1, with its output in $2.
+start_wine_prefix() {
+  local prefix=$1 log=$2
+  export WINEPREFIX=$prefix
+  command -v wine >/dev/null || { echo "Wine is not installed" >&2; return 1; }
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    # No Mono or Gecko: the prefix must come up without asking anything.
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$log" 2>&1 </dev/null ||
+      { echo "wineboot failed (see $log)" >&2; return 1; }
+    wineserver -w
+    # Without a window manager, unmanaged windows close at once instead of after a wait.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 </dev/null ||
+      { echo "could not configure the Wine prefix (see $log)" >&2; return 1; }
+    wineserver -w
+  fi
+  # The prefix must run a program and hand back its exit code.
+  local code=0
+  wine cmd /c exit 7 >>"$log" 2>&1 </dev/null || code=$?
+  if [ "$code" -ne 7 ]; then
+    echo "Wine cannot run programs in $WINEPREFIX (see $log)" >&2
+    return 1
+  fi
+}
+
+stop_wine_session() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+}

@@ -1,0 +1,157 @@
+#include "control/dialog_settings.h"
+#include "helpers/entry_sort.h"
+#include "helpers/folder_listing.h"
+#include "tests/helpers/printable.h"
+#include "tests/helpers/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::wstring>;
+
+Entries Sorted(Entries entries) {
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+Entries List(const std::wstring &path, bool foldersOnly, const std::wstring &pattern, Entries entries = {}) {
+  ListFolder(path, entries, foldersOnly, pattern);
+  return entries;
+}
+
+// The folders Music and .git, the files song.mp3, notes.txt and .profile.
+class DataFolder : public ::testing::Test {
+protected:
+  DataFolder() {
+    folder.AddFolder(L"Music");
+    folder.AddFolder(L".git");
+    folder.AddFile(L"song.mp3");
+    folder.AddFile(L"notes.txt");
+    folder.AddFile(L".profile");
+  }
+  std::wstring At(const std::wstring &name) const { return folder.Path() + L"\\" + name; }
+
+  TempFolder folder;
+};
+
+TEST_F(DataFolder, KeepsFoldersAndMatchingFilesAndSkipsDotNames) {
+  struct Case {
+    const char *what;
+    bool foldersOnly;
+    std::wstring pattern;
+    Entries expected;
+  };
+  const Case cases[] = {
+      {"pattern *.MP3", false, L"*.MP3", {L"<" + At(L"Music") + L">", At(L"song.mp3")}},
+      {"folders only", true, L"*.MP3", {L"<" + At(L"Music") + L">"}},
+      {"all files", false, L"*.*", {L"<" + At(L"Music") + L">", At(L"song.mp3"), At(L"notes.txt")}},
+      {"no file matches", false, L"*.DOC", {L"<" + At(L"Music") + L">"}},
+  };
+  for (const Case &c : cases) {
+    for (const std::wstring &path : {folder.Path(), folder.Path() + L"\\"}) {
+      const Entries entries = List(path, c.foldersOnly, c.pattern);
+      EXPECT_EQ(Sorted(entries), Sorted(c.expected)) << c.what;
+      EXPECT_EQ(ThreadSettings().EntryCount, static_cast<std::int32_t>(c.expected.size())) << c.what;
+      EXPECT_FALSE(ThreadSettings().FindMore);
+    }
+  }
+}
+
+TEST_F(DataFolder, KeepsThePathAsGiven) {
+  std::wstring path = folder.Path();
+  std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c + 32 : c; });
+  ASSERT_NE(path, folder.Path()); // the temp path holds upper-case letters
+  EXPECT_EQ(Sorted(List(path, false, L"*.TXT")), Sorted({L"<" + path + L"\\Music>", path + L"\\notes.txt"}));
+}
+
+TEST_F(DataFolder, ReplacesWhatTheListHeldWhenItFindsEntries) {
+  const Entries entries = List(folder.Path(), true, L"*.*", {L"old 1", L"old 2", L"old 3"});
+  EXPECT_EQ(entries, Entries{L"<" + At(L"Music") + L">"});
+}
+
+TEST_F(DataFolder, NothingToListLeavesTheListAsPassed) {
+  const std::wstring empty = folder.AddFolder(L"Empty");
+  const Entries passed = {L"left alone"};
+  for (const std::wstring &path : {empty, At(L"missing"), At(L"song.mp3"), At(L"Music\\nothing\\deeper")}) {
+    ThreadSettings().EntryCount = 42;
+    EXPECT_EQ(List(path, false, L"*.*", passed), passed) << Printable(path);
+    EXPECT_EQ(ThreadSettings().EntryCount, 0);
+  }
+}
+
+TEST(ListFolder, ListsHiddenSystemAndReadOnlyEntries) {
+  TempFolder folder;
+  const std::wstring hidden = folder.AddFile(L"hidden.txt", FILE_ATTRIBUTE_HIDDEN);
+  const std::wstring system = folder.AddFile(L"system.txt", FILE_ATTRIBUTE_SYSTEM);
+  const std::wstring readOnly = folder.AddFile(L"readonly.txt", FILE_ATTRIBUTE_READONLY);
+  const std::wstring hiddenFolder = folder.AddFolder(L"Secret", FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(Sorted(List(folder.Path(), false, L"*.txt")),
+            Sorted({hidden, system, readOnly, L"<" + hiddenFolder + L">"}));
+}
+
+TEST(ListFolder, NamesOutsideTheAnsiCodePageComeBackIntact) {
+  TempFolder folder;
+  const std::wstring greek = folder.AddFolder(L"Ελληνικά");
+  const std::wstring japanese = folder.AddFile(L"日本語.txt");
+  const std::wstring emoji = folder.AddFile(L"\U0001F600 smile.TXT");
+  const std::wstring accented = folder.AddFile(L"été.mp3");
+  EXPECT_EQ(Sorted(List(folder.Path(), false, L"*.txt")), Sorted({L"<" + greek + L">", japanese, emoji}));
+  EXPECT_EQ(Sorted(List(folder.Path(), false, L"ÉTÉ.MP3")), Sorted({L"<" + greek + L">", accented}));
+}
+
+TEST(ListFolder, ListingThenSortingPutsFoldersFirst) {
+  TempFolder folder;
+  for (const wchar_t *name : {L"b.txt", L"A.txt", L"_x.txt", L"2.txt"})
+    folder.AddFile(name);
+  for (const wchar_t *name : {L"zeta", L"Alpha"})
+    folder.AddFolder(name);
+  Entries entries = List(folder.Path(), false, L"*.*");
+  SortEntries(entries);
+  const std::wstring p = folder.Path() + L"\\";
+  EXPECT_EQ(entries, (Entries{L"<" + p + L"Alpha>", L"<" + p + L"zeta>", p + L"2.txt", p + L"A.txt", p + L"_x.txt",
+                              p + L"b.txt"}));
+}
+
+TEST(ListFolder, RootsAndTheEmptyPathHaveNoDotEntries) {
+  const Entries root = List(L"C:\\", false, L"*.*");
+  ASSERT_GT(ThreadSettings().EntryCount, 0);
+  EXPECT_NE(std::find(root.begin(), root.end(), L"<C:\\windows>"), root.end());
+  for (const std::wstring &entry : root) {
+    EXPECT_TRUE(entry.starts_with(L"<C:\\") || entry.starts_with(L"C:\\")) << Printable(entry);
+    EXPECT_EQ(entry.find(L"\\."), std::wstring::npos);
+  }
+
+  // The empty path searches "\*.*": the root of the current drive.
+  wchar_t saved[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved);
+  ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\windows"));
+  const Entries currentRoot = List(L"", true, L"*.*");
+  SetCurrentDirectoryW(saved);
+  EXPECT_NE(std::find(currentRoot.begin(), currentRoot.end(), L"<\\windows>"), currentRoot.end());
+}
+
+TEST(GetDriveRoots, GivesTheRootsThenEmptyTexts) {
+  const DWORD drives = GetLogicalDrives();
+  const std::size_t count = static_cast<std::size_t>(std::popcount(drives));
+  ASSERT_GT(count, 0u);
+  const Entries roots = GetDriveRoots();
+  ASSERT_EQ(roots.size(), 255 - 3 * count);
+  std::size_t next = 0;
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+    if (drives & (1u << (letter - L'A'))) {
+      const std::wstring root = {letter, L':', L'\\'};
+      EXPECT_EQ(roots[next], root) << next;
+      ++next;
+    }
+  }
+  for (; next < roots.size(); ++next)
+    EXPECT_EQ(roots[next], L"") << next;
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#include "helpers/letter_case.h"
+#include "helpers/proper_case.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ProperCase, OnlyWhiteSpaceAndNulStartWords) {
+  EXPECT_EQ(ProperCase(L"C:\\PROGRAM FILES\\APP"), L"C:\\program Files\\app");
+  EXPECT_EQ(ProperCase(L"hello world"), L"Hello World");
+  EXPECT_EQ(ProperCase(L"a\tb\nc\vd\fe\rf"), L"A\tB\nC\vD\fE\rF");
+  EXPECT_EQ(ProperCase(std::wstring(L"ab\0cd", 5)), std::wstring(L"Ab\0Cd", 5));
+  EXPECT_EQ(ProperCase(L"x.y-z_w'v:u\\t1s"), L"X.y-z_w'v:u\\t1s");
+  EXPECT_EQ(ProperCase(L"  two  spaces"), L"  Two  Spaces");
+  EXPECT_EQ(ProperCase(L"README.TXT"), L"Readme.txt");
+  EXPECT_EQ(ProperCase(L""), L"");
+  EXPECT_EQ(ProperCase(L"1ST PLACE"), L"1st Place");
+}
+
+TEST(ProperCase, FollowsTheSystemLetterMapping) {
+  EXPECT_EQ(ProperCase(L"ÉCOLE ÜBER ΩΜΕΓΑ"), L"École Über Ωμεγα");
+  EXPECT_EQ(ProperCase(L"дом КНИГА"), L"Дом Книга");
+  EXPECT_EQ(ProperCase(L"日本語 テキスト"), L"日本語 テキスト");
+}
+
+TEST(LetterCase, MapsOneCodeUnitForOne) {
+  EXPECT_EQ(UpperCase(L"straße é ω"), L"STRAßE É Ω");
+  EXPECT_EQ(LowerCase(L"ÀÉÎ ΣΩ Ж"), L"àéî σω ж");
+  const std::wstring emoji = L"\U0001F600x"; // a surrogate pair survives unchanged
+  EXPECT_EQ(UpperCase(emoji).size(), emoji.size());
+  EXPECT_EQ(UpperCase(emoji).substr(0, emoji.size() - 1), emoji.substr(0, emoji.size() - 1));
+}
+
+} // namespace

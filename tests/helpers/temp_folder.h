@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+// A fresh folder under the temp folder, removed with everything in it when the object goes.
+class TempFolder {
+public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder &) = delete;
+  TempFolder &operator=(const TempFolder &) = delete;
+
+  // The folder's full path, without a trailing backslash.
+  const std::wstring &Path() const { return path_; }
+
+  // Create an empty file or a folder, given relative to the folder; returns the full path.
+  std::wstring AddFile(std::wstring_view relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+  std::wstring AddFolder(std::wstring_view relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const;
+
+private:
+  std::wstring path_;
+};
