@@ -53,7 +53,7 @@ void ListFolder(std::wstring_view path, std::vector<std::wstring> &entries, bool
   settings.FindMore = search.valid();
   while (settings.FindMore) {
     const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});
-    if (name.empty() || name.front() != L'.') {
+    if (!name.starts_with(L'.')) {
       if (IsFolder(record))
         Append(entries, settings, FolderEntry(prefix, name));
       else if (!foldersOnly && namePattern.Matches(name))
