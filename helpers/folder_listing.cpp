@@ -48,8 +48,8 @@ void ListFolder(std::wstring_view path, std::vector<std::wstring> &entries, bool
 
   // The basic information level skips the short 8.3 names, which are never read.
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileExW((prefix + L"*.*").c_str(), FindExInfoBasic, &record,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const FindHandle search(FindFirstFileExW((prefix + L"*.*").c_str(), FindExInfoBasic, &record, FindExSearchNameMatch,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH));
   settings.FindMore = search.valid();
   while (settings.FindMore) {
     const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});

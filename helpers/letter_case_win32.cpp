@@ -18,10 +18,6 @@ void MapInto(std::wstring_view source, wchar_t *destination, DWORD mapping) {
 
 } // namespace
 
-void UpperCaseInto(std::wstring_view source, wchar_t *destination) {
-  MapInto(source, destination, LCMAP_UPPERCASE);
-}
+void UpperCaseInto(std::wstring_view source, wchar_t *destination) { MapInto(source, destination, LCMAP_UPPERCASE); }
 
-void LowerCaseInto(std::wstring_view source, wchar_t *destination) {
-  MapInto(source, destination, LCMAP_LOWERCASE);
-}
+void LowerCaseInto(std::wstring_view source, wchar_t *destination) { MapInto(source, destination, LCMAP_LOWERCASE); }

@@ -8,8 +8,7 @@
 // Err.Number with that value.
 class RuntimeError : public std::runtime_error {
 public:
-  RuntimeError(int number, const std::string &description)
-      : std::runtime_error(description), number_(number) {}
+  RuntimeError(int number, const std::string &description) : std::runtime_error(description), number_(number) {}
 
   static RuntimeError SubscriptOutOfRange() { return RuntimeError(kSubscriptOutOfRange, "Subscript out of range"); }
 

@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // pattern, or is the one character left over.
   if (matches && pattern != L"*.*") {
     const std::wstring upperPattern = UpperCase(pattern);
-    const auto count = [](const std::wstring &text, wchar_t unit) { return std::count(text.begin(), text.end(), unit); };
+    const auto count = [](const std::wstring &text, wchar_t unit) {
+      return std::count(text.begin(), text.end(), unit);
+    };
     if (count(UpperCase(name), L'.') > count(upperPattern, L'.') + count(upperPattern, L'?') + 1)
       std::abort();
   }

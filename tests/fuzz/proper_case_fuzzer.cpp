@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (proper.size() != text.size())
     std::abort();
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool startsWord = i == 0 || std::wstring_view(L" \t\n\v\f\r\0", 7).find(lower[i - 1]) != std::wstring_view::npos;
+    const bool startsWord =
+        i == 0 || std::wstring_view(L" \t\n\v\f\r\0", 7).find(lower[i - 1]) != std::wstring_view::npos;
     const wchar_t expected = startsWord ? UpperCase(lower.substr(i, 1))[0] : lower[i];
     if (proper[i] != expected)
       std::abort();

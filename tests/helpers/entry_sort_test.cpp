@@ -15,10 +15,9 @@ using Entries = std::vector<std::wstring>;
 std::size_t FloorLog2(std::size_t n) { return std::bit_width(n) - 1; }
 
 const Entries kSortedFolder = {
-    L"<C:\\DATA\\Beta 2>", L"<C:\\DATA\\Beta>",  L"<C:\\DATA\\Data2>",   L"<C:\\DATA\\Data>",
-    L"<C:\\DATA\\DataX>",  L"<C:\\DATA\\Zeta>",  L"<C:\\DATA\\alpha>",   L"C:\\DATA\\2.txt",
-    L"C:\\DATA\\B.TXT",    L"C:\\DATA\\Notes.doc", L"C:\\DATA\\_x.txt", L"C:\\DATA\\a.txt",
-    L"C:\\DATA\\readme.txt"};
+    L"<C:\\DATA\\Beta 2>", L"<C:\\DATA\\Beta>",  L"<C:\\DATA\\Data2>",   L"<C:\\DATA\\Data>", L"<C:\\DATA\\DataX>",
+    L"<C:\\DATA\\Zeta>",   L"<C:\\DATA\\alpha>", L"C:\\DATA\\2.txt",     L"C:\\DATA\\B.TXT",  L"C:\\DATA\\Notes.doc",
+    L"C:\\DATA\\_x.txt",   L"C:\\DATA\\a.txt",   L"C:\\DATA\\readme.txt"};
 
 TEST(SortEntries, PutsFoldersFirstThenFilesByCodeUnit) {
   Entries entries = kSortedFolder;

@@ -31,22 +31,20 @@ TEST_P(SplitTextCases, GivesTheElements) {
 
 const std::wstring kNul(1, L'\0');
 
-INSTANTIATE_TEST_SUITE_P(
-    Delimiters, SplitTextCases,
-    ::testing::Values(SplitCase{L"a|b|c", L"|", -1, {L"a", L"b", L"c"}},
-                      SplitCase{L"|a", L"|", -1, {L"", L"a"}},                      // leading delimiter
-                      SplitCase{L"a||b", L"|", -1, {L"a", L"", L"b"}},              // empty between
-                      SplitCase{L"a|", L"|", -1, {L"a"}},                           // none after the last
-                      SplitCase{L"a|b||", L"|", -1, {L"a", L"b", L""}},
-                      SplitCase{L"|", L"|", -1, {L""}},
-                      SplitCase{L"abc", L"|", -1, {L"abc"}},
-                      SplitCase{L"a|b|c", L"|", 2, {L"a", L"b"}},                   // rest dropped
-                      SplitCase{L"a|b|c", L"|", -7, {L"a", L"b", L"c"}},            // any negative: no limit
-                      SplitCase{L"a<>b<>c", L"<>", -1, {L"a", L"b", L"c"}},         // skipped as a whole
-                      SplitCase{L"a<><>", L"<>", -1, {L"a", L""}},
-                      SplitCase{L"aXbxc", L"x", -1, {L"aXb", L"c"}},                // exact by default
-                      SplitCase{L"C:\\" + kNul + L"D:\\" + kNul, kNul, -1, {L"C:\\", L"D:\\"}},
-                      SplitCase{L"abc", L"", -1, {L"abc"}}));                       // empty delimiter
+INSTANTIATE_TEST_SUITE_P(Delimiters, SplitTextCases,
+                         ::testing::Values(SplitCase{L"a|b|c", L"|", -1, {L"a", L"b", L"c"}},
+                                           SplitCase{L"|a", L"|", -1, {L"", L"a"}},         // leading delimiter
+                                           SplitCase{L"a||b", L"|", -1, {L"a", L"", L"b"}}, // empty between
+                                           SplitCase{L"a|", L"|", -1, {L"a"}},              // none after the last
+                                           SplitCase{L"a|b||", L"|", -1, {L"a", L"b", L""}},
+                                           SplitCase{L"|", L"|", -1, {L""}}, SplitCase{L"abc", L"|", -1, {L"abc"}},
+                                           SplitCase{L"a|b|c", L"|", 2, {L"a", L"b"}},        // rest dropped
+                                           SplitCase{L"a|b|c", L"|", -7, {L"a", L"b", L"c"}}, // any negative: no limit
+                                           SplitCase{L"a<>b<>c", L"<>", -1, {L"a", L"b", L"c"}}, // skipped as a whole
+                                           SplitCase{L"a<><>", L"<>", -1, {L"a", L""}},
+                                           SplitCase{L"aXbxc", L"x", -1, {L"aXb", L"c"}}, // exact by default
+                                           SplitCase{L"C:\\" + kNul + L"D:\\" + kNul, kNul, -1, {L"C:\\", L"D:\\"}},
+                                           SplitCase{L"abc", L"", -1, {L"abc"}})); // empty delimiter
 
 TEST(SplitText, TextModeIgnoresLetterCase) {
   EXPECT_EQ(SplitText(L"aXbxc", L"x", -1, CompareMode::Text), (Elements{L"a", L"b", L"c"}));
