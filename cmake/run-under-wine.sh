@@ -11,6 +11,15 @@ if [ ! -f "$1" ]; then
 fi
 : "${WINEDEBUG:=-all}"
 export WINEDEBUG
+if [ -z "${WINEPREFIX:-}" ]; then
+  echo "run-under-wine: WINEPREFIX is not set; run the tests through scripts/test.sh" >&2
+  exit 125
+fi
+# Wine names Unix files in the locale's character set; only UTF-8 holds every name.
+case "$(locale charmap 2>/dev/null)" in
+  UTF-8) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 out=$(mktemp)
 err=$(mktemp)
 "$loader" "$@" >"$out" 2>"$err" </dev/null

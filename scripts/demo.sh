@@ -12,6 +12,7 @@ export NORMDIALOG_BUILD_DIR=$build
 
 # shellcheck source=lib/wine-session.sh
 . "$root/scripts/lib/wine-session.sh"
+trap stop_wine_session EXIT
 mkdir -p "$build/logs"
 start_wine_prefix "$build/wineprefix" "$build/logs/wineprefix.log"
 

@@ -3,8 +3,14 @@
 
 : "${WINEDEBUG:=-all}"
 export WINEDEBUG
+# Wine names Unix files in the locale's character set; only UTF-8 holds every name.
+case "$(locale charmap 2>/dev/null)" in
+  UTF-8) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 
 XVFB_PID=""
+WINESERVER_PID=""
 
 # Starts Xvfb on the first free display from :90 up and exports DISPLAY.
 start_display() {
@@ -46,6 +52,20 @@ start_wine_prefix() {
       { echo "could not configure the Wine prefix (see $log)" >&2; return 1; }
     wineserver -w
   fi
+  # A server that stays up for the whole session: one started by a program ends as soon as no
+  # program is connected, and a program starting in that moment loses its connection.
+  local tries
+  for tries in 1 2 3; do
+    wineserver -f -p >>"$log" 2>&1 </dev/null &
+    WINESERVER_PID=$!
+    sleep 0.3
+    kill -0 "$WINESERVER_PID" 2>/dev/null && break
+    # Another server holds the prefix (one of an earlier run): replace it.
+    WINESERVER_PID=""
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  done
+  [ -n "$WINESERVER_PID" ] || { echo "could not start the Wine server (see $log)" >&2; return 1; }
   # The prefix must run a program and hand back its exit code.
   local code=0
   wine cmd /c exit 7 >>"$log" 2>&1 </dev/null || code=$?
@@ -58,6 +78,11 @@ start_wine_prefix() {
 stop_wine_session() {
   if [ -n "${WINEPREFIX:-}" ]; then
     wineserver -k 2>/dev/null || true
+  fi
+  if [ -n "$WINESERVER_PID" ]; then
+    kill "$WINESERVER_PID" 2>/dev/null || true
+    wait "$WINESERVER_PID" 2>/dev/null || true
+    WINESERVER_PID=""
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
