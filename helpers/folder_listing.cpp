@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace {
 
 constexpr DWORD kDriveBufferLength = 255;
