@@ -4,10 +4,12 @@
 //   listing_bench [small large]   file counts of the two folders (default 10000 100000)
 #include "bench/sample_folder.h"
 #include "control/dialog_settings.h"
+#include "demo/console_output.h"
 #include "helpers/entry_sort.h"
 #include "helpers/find_handle.h"
 #include "helpers/folder_listing.h"
 #include "helpers/text_helpers.h"
+#include "tests/support/temp_folder.h"
 
 #include <windows.h>
 
@@ -162,7 +164,7 @@ struct MemorySample {
 MemorySample SampleMemory() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  Check(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) != FALSE, "GetProcessMemoryInfo");
+  CheckWin32(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) != FALSE, "GetProcessMemoryInfo");
   return {counters.WorkingSetSize, counters.PeakWorkingSetSize, counters.PagefileUsage, counters.PeakPagefileUsage};
 }
 
@@ -286,7 +288,7 @@ std::wstring TimedSampleFolder(const std::wstring &parent, std::wstring_view nam
 }
 
 void Run(std::size_t smallCount, std::size_t largeCount) {
-  const ScratchFolder scratch;
+  const TempFolder scratch;
   std::printf("Listing benchmark, %zu-bit, in %s\n", sizeof(void *) * 8, ToUtf8(scratch.Path()).c_str());
   const std::wstring smallFolder = TimedSampleFolder(scratch.Path(), L"small", smallCount);
   const std::wstring largeFolder = TimedSampleFolder(scratch.Path(), L"large", largeCount);

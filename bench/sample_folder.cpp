@@ -1,13 +1,12 @@
 #include "bench/sample_folder.h"
 
-#include "helpers/find_handle.h"
 #include "helpers/text_helpers.h"
+#include "tests/support/temp_folder.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -60,72 +59,18 @@ void CreateEmptyFiles(const std::wstring &prefix, std::size_t count) {
       });
   }
   SetLastError(failure);
-  Check(failure == ERROR_SUCCESS, "CreateFileW");
+  CheckWin32(failure == ERROR_SUCCESS, "CreateFileW");
 }
 
 } // namespace
 
-void Check(bool ok, const char *what) {
-  if (!ok)
-    throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
-}
-
-std::string ToUtf8(std::wstring_view text) {
-  if (text.empty())
-    return {};
-  const int length = static_cast<int>(text.size());
-  const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), needed, nullptr, nullptr);
-  return bytes;
-}
-
-void RemoveTree(const std::wstring &folder) {
-  const std::wstring prefix = WithBackslash(folder);
-  {
-    WIN32_FIND_DATAW record;
-    const FindHandle search(
-        FindFirstFileExW((prefix + L"*").c_str(), FindExInfoBasic, &record, FindExSearchNameMatch, nullptr, 0));
-    bool more = search.valid();
-    while (more) {
-      const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});
-      if (name != L"." && name != L"..") {
-        const std::wstring path = prefix + std::wstring(name);
-        if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveTree(path);
-        else
-          DeleteFileW(path.c_str());
-      }
-      more = FindNextFileW(search.get(), &record) != FALSE;
-    }
-  }
-  // The search must be closed first, or the folder is still in use.
-  RemoveDirectoryW(folder.c_str());
-}
-
-ScratchFolder::ScratchFolder() {
-  wchar_t base[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, base);
-  Check(length > 0 && length <= MAX_PATH, "GetTempPathW");
-  // Process ids come round again, and a run that was killed leaves its folder behind.
-  for (unsigned attempt = 0;; ++attempt) {
-    path_ = std::wstring(base, length) + L"listing_bench_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-            std::to_wstring(attempt);
-    if (CreateDirectoryW(path_.c_str(), nullptr))
-      return;
-    Check(GetLastError() == ERROR_ALREADY_EXISTS, "CreateDirectoryW");
-  }
-}
-
-ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
-
 std::wstring CreateSampleFolder(const std::wstring &parent, std::wstring_view name, std::size_t fileCount) {
   const std::wstring folder = WithBackslash(parent) + std::wstring(name);
-  Check(CreateDirectoryW(folder.c_str(), nullptr) != FALSE, "CreateDirectoryW");
+  CheckWin32(CreateDirectoryW(folder.c_str(), nullptr) != FALSE, "CreateDirectoryW");
   const std::wstring prefix = WithBackslash(folder);
   for (int index = 0; index < kSubFolders; ++index) {
     const std::wstring subFolder = prefix + L"folder_" + std::to_wstring(index);
-    Check(CreateDirectoryW(subFolder.c_str(), nullptr) != FALSE, "CreateDirectoryW");
+    CheckWin32(CreateDirectoryW(subFolder.c_str(), nullptr) != FALSE, "CreateDirectoryW");
   }
   CreateEmptyFiles(prefix, fileCount);
   return folder;

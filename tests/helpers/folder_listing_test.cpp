@@ -2,7 +2,7 @@
 #include "helpers/entry_sort.h"
 #include "helpers/folder_listing.h"
 #include "tests/helpers/printable.h"
-#include "tests/helpers/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

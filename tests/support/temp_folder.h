@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+// Throws std::runtime_error naming the call and the last error when ok is false.
+void CheckWin32(bool ok, const char *what);
+
+// Removes the folder with everything in it, read-only entries included.
+void RemoveTree(const std::wstring &folder);
+
 // A fresh folder under the temp folder, removed with everything in it when the object goes.
 class TempFolder {
 public:

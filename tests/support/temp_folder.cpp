@@ -1,48 +1,48 @@
-#include "tests/helpers/temp_folder.h"
+#include "tests/support/temp_folder.h"
+
+#include "helpers/find_handle.h"
+#include "helpers/text_helpers.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-void Check(bool ok, const char *what) {
+void CheckWin32(bool ok, const char *what) {
   if (!ok)
     throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
 }
 
 void RemoveTree(const std::wstring &folder) {
-  WIN32_FIND_DATAW record;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &record);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = record.cFileName;
+  const std::wstring prefix = WithBackslash(folder);
+  {
+    WIN32_FIND_DATAW record;
+    const FindHandle search(FindFirstFileW((prefix + L"*").c_str(), &record));
+    for (bool more = search.valid(); more; more = FindNextFileW(search.get(), &record) != FALSE) {
+      const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});
       if (name == L"." || name == L"..")
         continue;
-      const std::wstring path = folder + L"\\" + name;
+      const std::wstring path = prefix + std::wstring(name);
       SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       if (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         RemoveTree(path);
       else
         DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &record));
-    FindClose(search);
+    }
   }
+  // The search is closed first: an open search keeps the folder in use.
   RemoveDirectoryW(folder.c_str());
 }
-
-} // namespace
 
 TempFolder::TempFolder() {
   wchar_t base[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, base);
-  Check(length > 0 && length <= MAX_PATH, "GetTempPathW");
+  CheckWin32(length > 0 && length <= MAX_PATH, "GetTempPathW");
   static unsigned counter = 0;
   for (;;) {
     path_ = std::wstring(base, length) + L"normdialog-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(++counter);
     if (CreateDirectoryW(path_.c_str(), nullptr))
       return;
-    Check(GetLastError() == ERROR_ALREADY_EXISTS, "CreateDirectoryW");
+    CheckWin32(GetLastError() == ERROR_ALREADY_EXISTS, "CreateDirectoryW");
   }
 }
 
@@ -51,15 +51,15 @@ TempFolder::~TempFolder() { RemoveTree(path_); }
 std::wstring TempFolder::AddFile(std::wstring_view relative, DWORD attributes) const {
   const std::wstring path = path_ + L"\\" + std::wstring(relative);
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-  Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
+  CheckWin32(file != INVALID_HANDLE_VALUE, "CreateFileW");
   CloseHandle(file);
   return path;
 }
 
 std::wstring TempFolder::AddFolder(std::wstring_view relative, DWORD attributes) const {
   const std::wstring path = path_ + L"\\" + std::wstring(relative);
-  Check(CreateDirectoryW(path.c_str(), nullptr), "CreateDirectoryW");
+  CheckWin32(CreateDirectoryW(path.c_str(), nullptr), "CreateDirectoryW");
   if (attributes != FILE_ATTRIBUTE_NORMAL)
-    Check(SetFileAttributesW(path.c_str(), attributes), "SetFileAttributesW");
+    CheckWin32(SetFileAttributesW(path.c_str(), attributes), "SetFileAttributesW");
   return path;
 }
