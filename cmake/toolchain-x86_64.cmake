@@ -1,21 +1,4 @@
-# Cross-build for x86_64 Windows with mingw-w64; programs run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(NORMDIALOG_TARGET_PREFIX x86_64-w64-mingw32)
-
-# The posix thread model gives std::mutex and std::thread, which GoogleTest needs.
-set(CMAKE_C_COMPILER ${NORMDIALOG_TARGET_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${NORMDIALOG_TARGET_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${NORMDIALOG_TARGET_PREFIX}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${NORMDIALOG_TARGET_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-# Everything static but the system DLLs, so the component needs no mingw runtime beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh /usr/lib/wine/wine64)
+# 64-bit Windows; its programs run with Wine's 64-bit loader.
+set(NORMDIALOG_TARGET_ARCH x86_64)
+set(NORMDIALOG_WINE_LOADER /usr/lib/wine/wine64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)
