@@ -12,29 +12,6 @@
 
 namespace {
 
-// Owns a file handle from CreateFileW.
-class FileHandle {
-public:
-  explicit FileHandle(HANDLE handle) noexcept : handle_(handle) {}
-  FileHandle(const FileHandle &) = delete;
-  FileHandle &operator=(const FileHandle &) = delete;
-  ~FileHandle() {
-    if (valid())
-      CloseHandle(handle_);
-  }
-
-  bool valid() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-  HANDLE handle_;
-};
-
-bool CreateEmptyFile(const std::wstring &path) {
-  const FileHandle file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.valid();
-}
-
 // Names of one length, so that every entry costs the same: "file_0000042.txt".
 std::wstring SampleFileName(std::size_t index) {
   std::wstring number = std::to_wstring(index);

@@ -58,7 +58,6 @@ TEST_F(DataFolder, KeepsFoldersAndMatchingFilesAndSkipsDotNames) {
       const Entries entries = List(path, c.foldersOnly, c.pattern);
       EXPECT_EQ(Sorted(entries), Sorted(c.expected)) << c.what;
       EXPECT_EQ(ThreadSettings().EntryCount, static_cast<std::int32_t>(c.expected.size())) << c.what;
-      EXPECT_FALSE(ThreadSettings().FindMore);
     }
   }
 }

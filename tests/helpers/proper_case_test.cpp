@@ -28,9 +28,8 @@ TEST(ProperCase, FollowsTheSystemLetterMapping) {
 TEST(LetterCase, MapsOneCodeUnitForOne) {
   EXPECT_EQ(UpperCase(L"straße é ω"), L"STRAßE É Ω");
   EXPECT_EQ(LowerCase(L"ÀÉÎ ΣΩ Ж"), L"àéî σω ж");
-  const std::wstring emoji = L"\U0001F600x"; // a surrogate pair survives unchanged
-  EXPECT_EQ(UpperCase(emoji).size(), emoji.size());
-  EXPECT_EQ(UpperCase(emoji).substr(0, emoji.size() - 1), emoji.substr(0, emoji.size() - 1));
+  // A character beyond the BMP survives unchanged, and the letter after it still maps.
+  EXPECT_EQ(UpperCase(L"\U0001F600x"), L"\U0001F600X");
 }
 
 } // namespace

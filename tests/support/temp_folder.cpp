@@ -11,6 +11,32 @@ void CheckWin32(bool ok, const char *what) {
     throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
 }
 
+namespace {
+
+// Owns a file handle from CreateFileW.
+class FileHandle {
+public:
+  explicit FileHandle(HANDLE handle) noexcept : handle_(handle) {}
+  FileHandle(const FileHandle &) = delete;
+  FileHandle &operator=(const FileHandle &) = delete;
+  ~FileHandle() {
+    if (valid())
+      CloseHandle(handle_);
+  }
+
+  bool valid() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+  HANDLE handle_;
+};
+
+} // namespace
+
+bool CreateEmptyFile(const std::wstring &path, DWORD attributes) {
+  const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+  return file.valid();
+}
+
 void RemoveTree(const std::wstring &folder) {
   const std::wstring prefix = WithBackslash(folder);
   {
@@ -50,9 +76,7 @@ TempFolder::~TempFolder() { RemoveTree(path_); }
 
 std::wstring TempFolder::AddFile(std::wstring_view relative, DWORD attributes) const {
   const std::wstring path = path_ + L"\\" + std::wstring(relative);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-  CheckWin32(file != INVALID_HANDLE_VALUE, "CreateFileW");
-  CloseHandle(file);
+  CheckWin32(CreateEmptyFile(path, attributes), "CreateFileW");
   return path;
 }
 

@@ -8,6 +8,10 @@
 // Throws std::runtime_error naming the call and the last error when ok is false.
 void CheckWin32(bool ok, const char *what);
 
+// Creates a new empty file; false (with the last error set) when it exists or cannot be made.
+// Safe to call from several threads.
+bool CreateEmptyFile(const std::wstring &path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+
 // Removes the folder with everything in it, read-only entries included.
 void RemoveTree(const std::wstring &folder);
 
