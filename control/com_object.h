@@ -1,0 +1,68 @@
+#pragma once
+
+#include "control/module_lifetime.h"
+
+#include <unknwn.h>
+
+#include <atomic>
+#include <tuple>
+#include <type_traits>
+
+// The interfaces an interface derives from, below IUnknown, so QueryInterface finds an object by
+// any of them (IViewObject through IViewObject2, IDispatch through a dual interface, ...).
+template <class... Interfaces> struct InterfaceList {};
+template <class Interface> struct BaseInterfaces { using type = InterfaceList<>; };
+
+// IUnknown, written once: a COM class derives from ComObject with the interfaces it implements
+// and writes nothing else of IUnknown. Each live object keeps the component file loaded.
+template <class... Interfaces> class ComObject : public Interfaces... {
+public:
+  ComObject() { ObjectCreated(); }
+  ComObject(const ComObject &) = delete;
+  ComObject &operator=(const ComObject &) = delete;
+  virtual ~ComObject() { ObjectDestroyed(); }
+
+  STDMETHODIMP QueryInterface(REFIID iid, void **object) override {
+    if (object == nullptr) {
+      return E_POINTER;
+    }
+    *object = nullptr;
+    if (iid == IID_IUnknown) {
+      *object = static_cast<IUnknown *>(static_cast<FirstInterface *>(this));
+    } else {
+      (FindInterface<Interfaces>(iid, object) || ...);
+    }
+    if (*object == nullptr) {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+
+  STDMETHODIMP_(ULONG) Release() override {
+    const ULONG remaining = --references_;
+    if (remaining == 0) {
+      delete this;
+    }
+    return remaining;
+  }
+
+private:
+  using FirstInterface = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+
+  template <class Interface> bool FindInterface(REFIID iid, void **object) {
+    if (iid == __uuidof(Interface) || MatchesBase(iid, typename BaseInterfaces<Interface>::type{})) {
+      *object = static_cast<Interface *>(this);
+      return true;
+    }
+    return false;
+  }
+
+  template <class... Bases> static bool MatchesBase(REFIID iid, InterfaceList<Bases...>) {
+    return (false || ... || (iid == __uuidof(Bases)));
+  }
+
+  std::atomic<ULONG> references_{1};
+};

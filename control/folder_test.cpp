@@ -1,0 +1,23 @@
+#include "control/folder_test.h"
+
+#include "helpers/find_handle.h"
+
+#include <windows.h>
+
+#include <string>
+
+bool FileSystemFindsEntry(std::wstring_view path) {
+  if (path.empty()) {
+    return true;
+  }
+  const std::wstring text(path);
+  // A search finds files, folders and wildcard matches, but nothing for C:\ or a path that ends in
+  // a backslash; the attribute query covers those.
+  WIN32_FIND_DATAW found;
+  FindHandle search(FindFirstFileExW(text.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  if (search.valid()) {
+    return true;
+  }
+  const DWORD attributes = GetFileAttributesW(text.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}

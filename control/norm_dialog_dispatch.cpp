@@ -1,0 +1,109 @@
+// Creation, IDispatch through the component's type library, error information and class
+// information.
+#include "control/com_error.h"
+#include "control/module_lifetime.h"
+#include "control/norm_dialog.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+HRESULT LoadComponentTypeLibrary(ITypeLib **library) {
+  std::array<wchar_t, MAX_PATH * 4> path{};
+  const DWORD length = GetModuleFileNameW(ThisModule(), path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) {
+    return HRESULT_FROM_WIN32(GetLastError());
+  }
+  return LoadTypeLibEx(path.data(), REGKIND_NONE, library);
+}
+} // namespace
+
+NormDialog::NormDialog() = default;
+
+NormDialog::~NormDialog() = default;
+
+ComPtr<_NormDialog> NormDialog::Create() {
+  ComPtr<_NormDialog> control;
+  auto *instance = new NormDialog;
+  control.attach(instance);
+  const HRESULT loaded = instance->LoadTypeInfo();
+  if (FAILED(loaded)) {
+    throw std::runtime_error("cannot load the type library");
+  }
+  instance->extent_ = {847, 847}; // 480 x 480 twips in HIMETRIC
+  instance->UserControl_Initialize();
+  return control;
+}
+
+HRESULT NormDialog::LoadTypeInfo() {
+  ComPtr<ITypeLib> library;
+  HRESULT result = LoadComponentTypeLibrary(library.put());
+  if (SUCCEEDED(result)) {
+    result = library->GetTypeInfoOfGuid(IID__NormDialog, typeInfo_.put());
+  }
+  if (SUCCEEDED(result)) {
+    result = library->GetTypeInfoOfGuid(CLSID_NormDialog, classInfo_.put());
+  }
+  return result;
+}
+
+STDMETHODIMP NormDialog::GetTypeInfoCount(UINT *count) {
+  if (count == nullptr) {
+    return E_POINTER;
+  }
+  *count = 1;
+  return S_OK;
+}
+
+STDMETHODIMP NormDialog::GetTypeInfo(UINT index, LCID, ITypeInfo **info) {
+  if (info == nullptr) {
+    return E_POINTER;
+  }
+  *info = nullptr;
+  if (index != 0) {
+    return DISP_E_BADINDEX;
+  }
+  *info = ComPtr<ITypeInfo>(typeInfo_).detach();
+  return S_OK;
+}
+
+STDMETHODIMP NormDialog::GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, LCID, DISPID *ids) {
+  if (iid != IID_NULL) {
+    return DISP_E_UNKNOWNINTERFACE;
+  }
+  return DispGetIDsOfNames(typeInfo_.get(), names, count, ids);
+}
+
+STDMETHODIMP NormDialog::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS *parameters, VARIANT *result,
+                                EXCEPINFO *exception, UINT *argumentError) {
+  if (iid != IID_NULL) {
+    return DISP_E_UNKNOWNINTERFACE;
+  }
+  // A failing member leaves its description in the thread's error information, which the type
+  // information's Invoke copies into EXCEPINFO.
+  SetErrorInfo(0, nullptr);
+  return DispInvoke(static_cast<_NormDialog *>(this), typeInfo_.get(), id, flags, parameters, result, exception,
+                    argumentError);
+}
+
+STDMETHODIMP NormDialog::InterfaceSupportsErrorInfo(REFIID iid) { return iid == IID__NormDialog ? S_OK : S_FALSE; }
+
+STDMETHODIMP NormDialog::GetClassInfo(ITypeInfo **info) {
+  if (info == nullptr) {
+    return E_POINTER;
+  }
+  *info = ComPtr<ITypeInfo>(classInfo_).detach();
+  return S_OK;
+}
+
+STDMETHODIMP NormDialog::GetGUID(DWORD kind, GUID *guid) {
+  if (guid == nullptr) {
+    return E_POINTER;
+  }
+  if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) {
+    *guid = GUID_NULL;
+    return E_INVALIDARG;
+  }
+  *guid = DIID___NormDialog;
+  return S_OK;
+}

@@ -1,0 +1,5 @@
+#include "registration/class_registration.h"
+
+HRESULT RegisterComponent(HMODULE, RegistrationScope) { return E_NOTIMPL; }
+
+HRESULT UnregisterComponent(HMODULE, RegistrationScope) { return E_NOTIMPL; }

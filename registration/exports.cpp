@@ -1,0 +1,45 @@
+// The component file's entry points.
+#include "control/class_factory.h"
+#include "control/dialog_settings.h"
+#include "control/module_lifetime.h"
+#include "registration/class_registration.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  switch (reason) {
+  case DLL_THREAD_DETACH:
+    ReleaseThreadSettings();
+    break;
+  case DLL_PROCESS_DETACH:
+    ReleaseAllThreadSettings();
+    break;
+  default:
+    break;
+  }
+  return TRUE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void **object) {
+  return GetNormDialogClassObject(clsid, iid, object);
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return ModuleInUse() ? S_FALSE : S_OK; }
+
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
+  return RegisterComponent(ThisModule(), RegistrationScope::Machine);
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
+  return UnregisterComponent(ThisModule(), RegistrationScope::Machine);
+}
+
+// regsvr32 /i:user [/n] calls this with "user": the registration goes to the current user's
+// classes, for hosts without administrator rights. Any other command line means the machine.
+extern "C" HRESULT STDAPICALLTYPE DllInstall(BOOL install, LPCWSTR commandLine) {
+  const bool forUser = commandLine != nullptr && _wcsicmp(commandLine, L"user") == 0;
+  const RegistrationScope scope = forUser ? RegistrationScope::User : RegistrationScope::Machine;
+  return install ? RegisterComponent(ThisModule(), scope) : UnregisterComponent(ThisModule(), scope);
+}
