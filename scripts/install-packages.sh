@@ -7,7 +7,7 @@ packages=(
   wine wine32:i386 wine64 wine64-tools libwine-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   cmake make googletest xvfb xauth xdotool imagemagick
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format python3
 )
 
 missing=()
