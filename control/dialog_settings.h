@@ -3,6 +3,7 @@
 #include <wtypes.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct DialogSettings {
   std::int32_t DialogX = 0;                                // left edge of the dialog, twips
   std::int32_t DialogY = 0;                                // top edge of the dialog, twips
   bool FindMore = false;                                   // the folder listing's working flag
-  frmCD *DialogForm = nullptr;                             // the thread's dialog window while it exists
+  std::shared_ptr<frmCD> DialogForm;                       // the thread's dialog window while it exists
 
   // Clears the results of the last dialog, so each dialog starts with none: Open appends to
   // FileNames, and Cancel is never taken back otherwise.
