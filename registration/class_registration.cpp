@@ -1,5 +1,117 @@
 #include "registration/class_registration.h"
 
-HRESULT RegisterComponent(HMODULE, RegistrationScope) { return E_NOTIMPL; }
+#include "registration/registration_layout.h"
+#include "registration/registry_key.h"
+#include "registration/registry_operations.h"
 
-HRESULT UnregisterComponent(HMODULE, RegistrationScope) { return E_NOTIMPL; }
+#include <oleauto.h>
+
+#include <string>
+
+namespace {
+
+HKEY ScopeRoot(RegistrationScope scope) {
+  return scope == RegistrationScope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+HRESULT FromStatus(LSTATUS status) { return status == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(status); }
+
+HRESULT ModulePath(HMODULE module, std::wstring &path) {
+  for (DWORD capacity = MAX_PATH;; capacity *= 2) {
+    path.resize(capacity);
+    const DWORD length = GetModuleFileNameW(module, path.data(), capacity);
+    if (length == 0) {
+      return HRESULT_FROM_WIN32(GetLastError());
+    }
+    if (length < capacity) {
+      path.resize(length);
+      return S_OK;
+    }
+  }
+}
+
+// Registering a file whose type library does not load would leave keys that lead nowhere.
+HRESULT CheckTypeLibrary(const std::wstring &modulePath) {
+  ITypeLib *library = nullptr;
+  const HRESULT result = LoadTypeLibEx(modulePath.c_str(), REGKIND_NONE, &library);
+  if (library != nullptr) {
+    library->Release();
+  }
+  return result;
+}
+
+Bitness OtherBitness() { return ModuleBitness() == Bitness::Bits64 ? Bitness::Bits32 : Bitness::Bits64; }
+
+bool OtherBitnessRegistered(HKEY root) {
+  return SystemBitnesses().size() == 2 && KeyExists(root, InProcServerKeyPath(OtherBitness()), kRegistryView);
+}
+
+// Deletes a key tree and the parents it leaves empty; remembers the first failure and goes on,
+// so one stubborn key does not keep the others registered.
+class Remover {
+public:
+  explicit Remover(HKEY root) : root_(root) {}
+
+  void Remove(const std::wstring &path) {
+    Note(DeleteKeyTree(root_, path, kRegistryView));
+    Note(DeleteEmptyParents(root_, path, kClassesRoot, kRegistryView));
+  }
+
+  HRESULT result() const { return result_; }
+
+private:
+  void Note(LSTATUS status) {
+    if (SUCCEEDED(result_)) {
+      result_ = FromStatus(status);
+    }
+  }
+
+  HKEY root_;
+  HRESULT result_ = S_OK;
+};
+
+} // namespace
+
+HRESULT RegisterComponent(HMODULE module, RegistrationScope scope) {
+  std::wstring modulePath;
+  if (const HRESULT result = ModulePath(module, modulePath); FAILED(result)) {
+    return result;
+  }
+  if (const HRESULT result = CheckTypeLibrary(modulePath); FAILED(result)) {
+    return result;
+  }
+  const HKEY root = ScopeRoot(scope);
+  // Subkeys of an earlier registration of this bitness go, so the class key holds exactly this one.
+  HRESULT result = FromStatus(DeleteKeyTree(root, ClassKeyPath(ModuleBitness()), kRegistryView));
+  for (const RegistryEntry &entry : RegistrationEntries(modulePath)) {
+    if (FAILED(result)) {
+      break;
+    }
+    result = FromStatus(entry.text ? WriteText(root, entry.path, entry.name, *entry.text, kRegistryView)
+                                   : CreateEmptyKey(root, entry.path, kRegistryView));
+  }
+  if (FAILED(result)) {
+    // Half a registration is worse than none.
+    UnregisterComponent(module, scope);
+  }
+  return result;
+}
+
+HRESULT UnregisterComponent(HMODULE, RegistrationScope scope) {
+  const HKEY root = ScopeRoot(scope);
+  Remover remover(root);
+  remover.Remove(ClassKeyPath(ModuleBitness()));
+  remover.Remove(TypeLibFileKeyPath(ModuleBitness()));
+  // The identifier, the interfaces and the type library stay while the other bitness's copy is
+  // registered in this scope: its hosts still use them.
+  if (!OtherBitnessRegistered(root)) {
+    remover.Remove(ProgIdKeyPath());
+    for (Bitness bitness : SystemBitnesses()) {
+      for (const std::wstring &path : InterfaceKeyPaths(bitness)) {
+        remover.Remove(path);
+      }
+    }
+    remover.Remove(TypeLibVersionKeyPath());
+  }
+  return remover.result();
+}
