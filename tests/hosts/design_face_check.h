@@ -1,0 +1,8 @@
+#pragma once
+
+#include <unknwn.h>
+
+// Draws the control with OleDraw into a 32 x 32 memory DC and checks the characteristic pixels of
+// its design-time face: the light cyan margin, the black outline, the light cyan highlight, the
+// blue-violet face with its black window glyph, and the navy shadow. Reports through GoogleTest.
+void ExpectDesignFace(IUnknown *control);

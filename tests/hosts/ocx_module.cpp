@@ -1,0 +1,51 @@
+#include "tests/hosts/ocx_module.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+using GetClassObjectFunction = HRESULT(STDAPICALLTYPE *)(REFCLSID, REFIID, void **);
+using CanUnloadNowFunction = HRESULT(STDAPICALLTYPE *)();
+
+template <class Function> Function Export(HMODULE module, const char *name) {
+  FARPROC address = GetProcAddress(module, name);
+  if (address == nullptr) {
+    throw std::runtime_error(std::string("Vostrel.ocx does not export ") + name);
+  }
+  return reinterpret_cast<Function>(reinterpret_cast<void *>(address));
+}
+
+void Check(HRESULT result, const char *what) {
+  if (FAILED(result)) {
+    throw std::runtime_error(std::string(what) + " failed with " + HresultText(result));
+  }
+}
+} // namespace
+
+std::wstring BuiltOcxPath() { return L"" VOSTREL_OCX_PATH; }
+
+OcxModule::OcxModule() : module_(LoadLibraryW(BuiltOcxPath().c_str())) {
+  if (module_ == nullptr) {
+    throw std::runtime_error("cannot load Vostrel.ocx, error " + std::to_string(GetLastError()));
+  }
+}
+
+OcxModule::~OcxModule() { FreeLibrary(module_); }
+
+HRESULT OcxModule::GetClassObject(REFCLSID clsid, REFIID iid, void **object) const {
+  return Export<GetClassObjectFunction>(module_, "DllGetClassObject")(clsid, iid, object);
+}
+
+HRESULT OcxModule::CanUnloadNow() const { return Export<CanUnloadNowFunction>(module_, "DllCanUnloadNow")(); }
+
+ComRef<IClassFactory> OcxModule::Factory() const {
+  ComRef<IClassFactory> factory;
+  Check(GetClassObject(CLSID_NormDialog, IID_IClassFactory, factory.put_void()), "DllGetClassObject");
+  return factory;
+}
+
+ComRef<_NormDialog> OcxModule::CreateControl() const {
+  ComRef<_NormDialog> control;
+  Check(Factory()->CreateInstance(nullptr, IID__NormDialog, control.put_void()), "IClassFactory::CreateInstance");
+  return control;
+}
