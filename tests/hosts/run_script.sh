@@ -1,0 +1,57 @@
+#!/bin/sh
+# run_script.sh LOADER WATCHER SCRIPT ARCHITECTURE
+# Runs SCRIPT with Wine's cscript under the message box watcher, which LOADER starts: the 32-bit
+# watcher starts the 32-bit cscript, the 64-bit one the 64-bit cscript. The script gets the box
+# log and the architecture it must run as. cscript exits 0 even when the script died on an
+# uncaught error, so the test passes only when the script's last line is "N passed, 0 failed"
+# with N > 0 and the exit code is 0.
+set -u
+loader=$1
+watcher=$2
+script=$3
+architecture=$4
+for file in "$watcher" "$script"; do
+  if [ ! -f "$file" ]; then
+    echo "run_script: no such file: $file" >&2
+    exit 1
+  fi
+done
+if [ -z "${WINEPREFIX:-}" ]; then
+  echo "run_script: WINEPREFIX is not set; run the tests through scripts/test.sh" >&2
+  exit 1
+fi
+: "${WINEDEBUG:=-all}"
+export WINEDEBUG
+
+# Drive Z: is the Unix root.
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log=$work/message_boxes.log
+# Output goes to files: Wine's helper processes would keep a pipe open after the script ended.
+"$loader" "$watcher" "$(windows_path "$log")" cscript.exe //nologo "$(windows_path "$script")" \
+  "$(windows_path "$log")" "$architecture" >"$work/out" 2>"$work/err" </dev/null
+code=$?
+tr -d '\r' <"$work/out"
+cat "$work/err" >&2
+if [ -s "$log" ]; then
+  echo "-- message boxes, in order:"
+  tr -d '\r' <"$log"
+fi
+
+summary=$(tr -d '\r' <"$work/out" | awk 'NF { last = $0 } END { print last }')
+passed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\1/p')
+failed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\2/p')
+if [ -z "$passed" ]; then
+  echo "run_script: the script ended without its summary line (an uncaught error?)" >&2
+  exit 1
+fi
+if [ "$failed" -ne 0 ] || [ "$code" -ne 0 ]; then
+  echo "run_script: $failed check(s) failed, exit code $code" >&2
+  exit 1
+fi
+if [ "$passed" -eq 0 ]; then
+  echo "run_script: the script checked nothing" >&2
+  exit 1
+fi
