@@ -1,0 +1,60 @@
+#pragma once
+
+#include "dialog/toolkit/buttons.h"
+#include "dialog/toolkit/combo_box.h"
+#include "dialog/toolkit/form.h"
+#include "dialog/toolkit/image_list.h"
+#include "dialog/toolkit/list_view.h"
+#include "dialog/toolkit/text_controls.h"
+
+#include <cstdint>
+#include <string>
+
+// The file dialog window: its controls, its image list and its form-level variables, with
+// every event wired to its handler. Laid out in frm_cd_layout.cpp; the view buttons' handlers
+// are in frm_cd_view_buttons.cpp, the others in the handler files.
+class frmCD : public Form {
+public:
+  frmCD();
+
+  // Controls, in tab order.
+  ListView LV;
+  PictureButton cmdBack;
+  PictureButton cmdList;
+  PictureButton cmdReport;
+  ComboBox cboPath;
+  Label lblFileName;
+  TextBox txtFilename;
+  Label lblLookin;
+  Label lblFileType;
+  ComboBox cboFilter;
+  CheckBox cmdCanc;
+  CheckBox cmdOpen;
+  ImageList ImageList1;
+
+  // Form-level variables.
+  std::wstring CurrentPattern;
+  std::int32_t LastMouseX = 0;
+  std::int32_t LastMouseY = 0;
+
+  // Event handlers.
+  void Form_Load();
+  void Form_QueryUnload(int &Cancel, int UnloadMode);
+  void Form_Unload(int &Cancel);
+  void cboFilter_Click();
+  void cboPath_Click();
+  void cmdBack_Click();
+  void cmdList_Click();
+  void cmdReport_Click();
+  void cmdOpen_Click();
+  void cmdCanc_Click();
+  void LV_ItemClick(ListItem Item);
+  void LV_MouseDown(int Button, int Shift, float x, float y);
+  void LV_DblClick();
+
+protected:
+  void CreateControls() override;
+
+private:
+  void WireEvents();
+};

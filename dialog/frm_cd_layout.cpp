@@ -1,0 +1,70 @@
+// The window as designed: frame, controls with their places (twips) and settings, the image
+// list with its six pictures, and the wiring of every event to its handler.
+#include "dialog/dialog_resource_ids.h"
+#include "dialog/frm_cd.h"
+#include "dialog/toolkit/std_picture.h"
+
+namespace {
+
+constexpr int kClientWidth = 6225;
+constexpr int kClientHeight = 3660;
+constexpr OleColor kMaskLightGrey = 0xC0C0C0;
+constexpr OleColor kWindowTextColor = 0x80000008;
+constexpr OleColor kWindowBackColor = 0x80000005;
+constexpr double kFileColumnWidthHimetric = 10583;
+constexpr bool kMultiSelect = true;
+
+} // namespace
+
+frmCD::frmCD() : Form(FormDesign{L"Form1", kClientWidth, kClientHeight}), ImageList1(16, 16, kMaskLightGrey) {
+  ImageList1.Add(LoadPictureResource(IDB_FOLDER));
+  ImageList1.Add(LoadPictureResource(IDB_DOCUMENT));
+  ImageList1.Add(LoadPictureResource(IDB_LIST_UP));
+  ImageList1.Add(LoadPictureResource(IDB_LIST_PRESSED));
+  ImageList1.Add(LoadPictureResource(IDB_REPORT_UP));
+  ImageList1.Add(LoadPictureResource(IDB_REPORT_PRESSED));
+  WireEvents();
+}
+
+void frmCD::CreateControls() {
+  LV.Create(*this, {120, 480, 6015, 2295}, kMultiSelect);
+  LV.SetIcons(ImageList1);
+  LV.SetSmallIcons(ImageList1);
+  LV.AddColumnHeader(L"MP3 Filename", kFileColumnWidthHimetric);
+  LV.SetForeColor(kWindowTextColor);
+  LV.SetBackColor(kWindowBackColor);
+  LV.SetView(kListView);
+
+  cmdBack.Create(*this, {5040, 120, 300, 300});
+  cmdBack.SetPicture(LoadPictureResource(IDB_UP_ONE_LEVEL));
+  // The pictures stored with the view buttons are copies of images 3 and 5.
+  cmdList.Create(*this, {5400, 120, 300, 300});
+  cmdList.SetPicture(LoadPictureResource(IDB_LIST_UP));
+  cmdReport.Create(*this, {5760, 120, 300, 300});
+  cmdReport.SetPicture(LoadPictureResource(IDB_REPORT_UP));
+
+  cboPath.Create(*this, {840, 120, 4095, 315}, ComboBox::Order::Sorted);
+  lblFileName.Create(*this, {120, 2910, 975, 375}, L"Filename:");
+  txtFilename.Create(*this, {1200, 2880, 4095, 285});
+  lblLookin.Create(*this, {120, 120, 975, 375}, L"Look in:");
+  lblFileType.Create(*this, {120, 3240, 975, 375}, L"Files of Type:");
+  cboFilter.Create(*this, {1200, 3240, 4095, 315}, ComboBox::Order::AsAdded);
+  cmdCanc.Create(*this, {5400, 2880, 735, 285}, L"Cancel");
+  cmdOpen.Create(*this, {5400, 3240, 735, 285}, L"Open");
+}
+
+void frmCD::WireEvents() {
+  Load = [this] { Form_Load(); };
+  QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
+  Unload = [this](int &Cancel) { Form_Unload(Cancel); };
+  LV.ItemClick = [this](ListItem Item) { LV_ItemClick(Item); };
+  LV.MouseDown = [this](int Button, int Shift, float x, float y) { LV_MouseDown(Button, Shift, x, y); };
+  LV.DblClick = [this] { LV_DblClick(); };
+  cmdBack.Click = [this] { cmdBack_Click(); };
+  cmdList.Click = [this] { cmdList_Click(); };
+  cmdReport.Click = [this] { cmdReport_Click(); };
+  cboPath.Click = [this] { cboPath_Click(); };
+  cboFilter.Click = [this] { cboFilter_Click(); };
+  cmdCanc.Click = [this] { cmdCanc_Click(); };
+  cmdOpen.Click = [this] { cmdOpen_Click(); };
+}

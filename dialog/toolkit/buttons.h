@@ -1,0 +1,37 @@
+#pragma once
+
+#include "dialog/toolkit/control.h"
+#include "dialog/toolkit/std_picture.h"
+
+#include <functional>
+#include <string_view>
+
+// A push button in graphical style: its picture centred on the face, no caption.
+class PictureButton : public Control {
+public:
+  std::function<void()> Click;
+
+  void Create(Form &form, const ControlPlace &place);
+  const StdPicture &Picture() const noexcept { return picture_; }
+  void SetPicture(StdPicture picture);
+
+  LRESULT OnCommand(WORD code) override;
+
+private:
+  StdPicture picture_; // kept while the button shows it
+};
+
+// A check box in graphical style: a button with its caption on the face that looks pressed while
+// its value is 1. Every change of the value raises Click within the change, whether the user
+// pressed the button or code set the value.
+class CheckBox : public Control {
+public:
+  std::function<void()> Click;
+
+  void Create(Form &form, const ControlPlace &place, std::wstring_view caption);
+  int Value() const;
+  void SetValue(int value);
+  std::wstring Caption() const { return WindowText(); }
+
+  LRESULT OnCommand(WORD code) override;
+};

@@ -1,0 +1,85 @@
+#include "dialog/toolkit/combo_box.h"
+
+#include "dialog/toolkit/event_scope.h"
+#include "dialog/toolkit/twips.h"
+
+#include <stdexcept>
+
+namespace {
+constexpr int kDroppedListItems = 8; // rows the opened list shows before it scrolls
+} // namespace
+
+void ComboBox::Create(Form &form, const ControlPlace &place, Order order) {
+  const DWORD sorting = order == Order::Sorted ? CBS_SORT : 0;
+  // A combo's window height includes its opened list; the closed height follows the font.
+  const int closedHeight = TwipsToPixelsY(place.height);
+  CreateWindowOn(form, L"ComboBox", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | sorting, 0, place,
+                 closedHeight * (kDroppedListItems + 1));
+  MatchDesignHeight(closedHeight);
+}
+
+// Sizes the edit field so that the closed combo is as high as designed.
+void ComboBox::MatchDesignHeight(int pixelHeight) const {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT closed;
+    GetWindowRect(hWnd(), &closed);
+    const int difference = pixelHeight - (closed.bottom - closed.top);
+    if (difference == 0)
+      return;
+    const LRESULT fieldHeight = SendMessageW(hWnd(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (fieldHeight == CB_ERR || fieldHeight + difference <= 0)
+      return;
+    SendMessageW(hWnd(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight + difference);
+  }
+}
+
+void ComboBox::AddItem(std::wstring_view text) {
+  const std::wstring item(text);
+  const LRESULT position = SendMessageW(hWnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  if (position == CB_ERR || position == CB_ERRSPACE)
+    throw std::runtime_error("the combo box could not add the item");
+  newIndex_ = static_cast<int>(position);
+}
+
+int ComboBox::ListCount() const { return static_cast<int>(SendMessageW(hWnd(), CB_GETCOUNT, 0, 0)); }
+
+std::wstring ComboBox::List(int position) const {
+  const LRESULT length = SendMessageW(hWnd(), CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
+  if (length == CB_ERR)
+    return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(hWnd(), CB_GETLBTEXT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+  return text;
+}
+
+LPARAM ComboBox::ItemData(int position) const {
+  return static_cast<LPARAM>(SendMessageW(hWnd(), CB_GETITEMDATA, static_cast<WPARAM>(position), 0));
+}
+
+void ComboBox::SetItemData(int position, LPARAM data) const {
+  SendMessageW(hWnd(), CB_SETITEMDATA, static_cast<WPARAM>(position), data);
+}
+
+int ComboBox::ListIndex() const { return static_cast<int>(SendMessageW(hWnd(), CB_GETCURSEL, 0, 0)); }
+
+void ComboBox::SetListIndex(int position) {
+  SendMessageW(hWnd(), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  if (position >= 0)
+    SetText(List(position));
+  RaiseEvent(Click);
+}
+
+LRESULT ComboBox::OnCommand(WORD code) {
+  if (code == CBN_SELCHANGE) {
+    // The combo writes the chosen text into its edit field only after this notification; the
+    // handler must already read it there.
+    const int chosen = ListIndex();
+    if (chosen >= 0) {
+      SetText(List(chosen));
+      RaiseEvent(Click);
+    }
+  }
+  return 0;
+}

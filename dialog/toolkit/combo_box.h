@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dialog/toolkit/control.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// A drop-down combo box with an edit field. Positions count from 0; -1 is no item.
+//
+// Click runs when the user chooses an item (mouse or keyboard) and when code sets ListIndex,
+// before that setting returns; by then Text is the chosen item's text. Writing Text or adding
+// items from code raises nothing.
+class ComboBox : public Control {
+public:
+  enum class Order { AsAdded, Sorted };
+
+  std::function<void()> Click;
+
+  void Create(Form &form, const ControlPlace &place, Order order);
+
+  // Adds an item; a sorted combo puts it in its place. NewIndex gives where it went.
+  void AddItem(std::wstring_view text);
+  int NewIndex() const noexcept { return newIndex_; }
+  int ListCount() const;
+  std::wstring List(int position) const;
+  LPARAM ItemData(int position) const;
+  void SetItemData(int position, LPARAM data) const;
+  int ListIndex() const;
+  void SetListIndex(int position);
+  std::wstring Text() const { return WindowText(); }
+  void SetText(std::wstring_view text) const { SetWindowTextOf(text); }
+
+  LRESULT OnCommand(WORD code) override;
+
+private:
+  void MatchDesignHeight(int pixelHeight) const;
+
+  int newIndex_ = -1;
+};

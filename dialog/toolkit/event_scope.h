@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+// Counts the event handlers running on this thread, so that a form unloaded from inside one is
+// destroyed only after they have all returned.
+class EventScope {
+public:
+  EventScope() noexcept { ++Depth(); }
+  ~EventScope() { --Depth(); }
+  EventScope(const EventScope &) = delete;
+  EventScope &operator=(const EventScope &) = delete;
+
+  static bool HandlerRunning() noexcept { return Depth() > 0; }
+
+private:
+  static int &Depth() noexcept {
+    thread_local int depth = 0;
+    return depth;
+  }
+};
+
+// Runs an event's handler, if one is wired.
+template <typename... Signature, typename... Args>
+void RaiseEvent(const std::function<void(Signature...)> &handler, Args &&...args) {
+  if (!handler)
+    return;
+  const EventScope scope;
+  handler(std::forward<Args>(args)...);
+}

@@ -1,0 +1,274 @@
+#include "dialog/toolkit/form.h"
+
+#include "dialog/toolkit/event_scope.h"
+#include "dialog/toolkit/modal_loop.h"
+#include "dialog/toolkit/toolkit_module.h"
+#include "dialog/toolkit/twips.h"
+#include "dialog/toolkit/win32_error.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr DWORD kFixedSingleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExtendedStyle = WS_EX_CONTROLPARENT;
+// Destroys a window that was unloaded from inside a handler, once the handler has returned.
+constexpr UINT kDestroyWhenIdle = WM_APP + 0x4E44;
+
+// The control holding the focus window: the control itself or a part of it (a combo's edit).
+Control *ControlHolding(HWND focus, const std::vector<Control *> &controls) {
+  for (Control *control : controls) {
+    if (control->hWnd() != nullptr && (control->hWnd() == focus || IsChild(control->hWnd(), focus)))
+      return control;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+Form::Form(FormDesign design) : design_(std::move(design)) {}
+
+Form::~Form() {
+  if (window_ != nullptr) {
+    // The controls are gone already (they belong to the derived form); their windows go now.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+void Form::LoadWindow() {
+  if (loaded_)
+    return;
+  RegisterToolkitClasses();
+  RECT outer{0, 0, TwipsToPixelsX(design_.clientWidth), TwipsToPixelsY(design_.clientHeight)};
+  AdjustWindowRectEx(&outer, kFixedSingleStyle, FALSE, kFormExtendedStyle);
+  // No owner: the modal show disables the thread's windows instead.
+  window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                            nullptr, ToolkitModule(), this);
+  CheckWin32(window_ != nullptr, "CreateWindowExW");
+  tabOrder_.clear();
+  try {
+    CreateControls();
+    loaded_ = true;
+    RaiseEvent(Load);
+  } catch (...) {
+    loaded_ = false;
+    DestroyWindowNow();
+    throw;
+  }
+}
+
+void Form::ShowModal() {
+  const auto keepAlive = KeepAlive();
+  LoadWindow();
+  if (!loaded_ || modalShowRunning_)
+    return;
+  const HWND activeBefore = GetActiveWindow();
+  std::optional<int> quitCode;
+  {
+    const OtherWindowsDisabled othersDisabled(window_);
+    modalShowRunning_ = true;
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+    FocusFirstControl();
+    quitCode = RunModalLoop(*this, [this] { return !loaded_ || failure_ != nullptr; });
+    if (loaded_ && failure_ == nullptr) {
+      // The loop ended without an unload (a quit message): the form unloads as if from code.
+      RunUnload(kUnloadFromCode);
+    }
+    modalShowRunning_ = false;
+    loaded_ = false;
+  }
+  DestroyWindowNow();
+  if (activeBefore != nullptr && IsWindow(activeBefore))
+    SetActiveWindow(activeBefore);
+  if (quitCode)
+    PostQuitMessage(*quitCode);
+  if (const std::exception_ptr failure = TakeFailure())
+    std::rethrow_exception(failure);
+}
+
+bool Form::UnloadWindow() {
+  const auto keepAlive = KeepAlive();
+  return RunUnload(kUnloadFromCode);
+}
+
+bool Form::RunUnload(int unloadMode) {
+  if (!loaded_ || unloading_)
+    return false;
+  unloading_ = true;
+  struct ClearFlag {
+    bool &flag;
+    ~ClearFlag() { flag = false; }
+  } clearUnloading{unloading_};
+  int cancel = 0;
+  RaiseEvent(QueryUnload, cancel, unloadMode);
+  if (cancel != 0)
+    return false;
+  RaiseEvent(Unload, cancel);
+  if (cancel != 0)
+    return false;
+  loaded_ = false;
+  if (modalShowRunning_) {
+    // Wakes the modal loop, which ends and destroys the window.
+    PostMessageW(window_, WM_NULL, 0, 0);
+  } else if (EventScope::HandlerRunning()) {
+    ShowWindow(window_, SW_HIDE);
+    PostMessageW(window_, kDestroyWhenIdle, 0, 0);
+  } else {
+    DestroyWindowNow();
+  }
+  return true;
+}
+
+void Form::DestroyWindowNow() {
+  if (window_ != nullptr)
+    DestroyWindow(window_); // WM_DESTROY detaches the controls
+}
+
+void Form::Move(int left, int top) const {
+  SetWindowPos(window_, nullptr, TwipsToPixelsX(left), TwipsToPixelsY(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring Form::Caption() const {
+  if (window_ == nullptr)
+    return design_.caption;
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void Form::SetCaption(std::wstring_view caption) {
+  design_.caption = caption;
+  if (window_ != nullptr)
+    SetWindowTextW(window_, design_.caption.c_str());
+}
+
+void Form::SetMousePointer(int pointer) {
+  mousePointer_ = pointer;
+  // The pointer changes at once, without waiting for the mouse to move: a listing runs without
+  // handling messages.
+  POINT cursor;
+  RECT frame;
+  if (window_ != nullptr && GetCursorPos(&cursor) && GetWindowRect(window_, &frame) && PtInRect(&frame, cursor))
+    ShowPointer();
+}
+
+void Form::ShowPointer() const {
+  SetCursor(LoadCursorW(nullptr, mousePointer_ == kHourglassPointer ? IDC_WAIT : IDC_ARROW));
+}
+
+void Form::SetFocus() const {
+  if (window_ != nullptr)
+    ::SetFocus(window_);
+}
+
+void Form::FocusFirstControl() const {
+  const auto first = std::find_if(tabOrder_.begin(), tabOrder_.end(), [](Control *c) { return c->CanTakeFocus(); });
+  if (first != tabOrder_.end())
+    (*first)->SetFocus();
+}
+
+void Form::MoveFocusInTabOrder(bool backward) const {
+  const int count = static_cast<int>(tabOrder_.size());
+  if (count == 0)
+    return;
+  Control *current = ControlHolding(GetFocus(), tabOrder_);
+  int position = -1;
+  if (current != nullptr)
+    position = static_cast<int>(std::find(tabOrder_.begin(), tabOrder_.end(), current) - tabOrder_.begin());
+  else if (backward)
+    position = count; // from the form itself, Shift+Tab goes to the last control
+  for (int step = 1; step <= count; ++step) {
+    const int next = ((position + (backward ? -step : step)) % count + count) % count;
+    Control *candidate = tabOrder_[static_cast<std::size_t>(next)];
+    if (!candidate->CanTakeFocus())
+      continue;
+    candidate->SetFocus();
+    // Like a dialog: an edit field reached with Tab has its whole text selected.
+    const HWND focus = GetFocus();
+    if (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+      SendMessageW(focus, EM_SETSEL, 0, -1);
+    return;
+  }
+}
+
+void Form::RecordFailure(std::exception_ptr failure) {
+  if (failure_ == nullptr)
+    failure_ = failure;
+  if (modalShowRunning_ && window_ != nullptr)
+    PostMessageW(window_, WM_NULL, 0, 0);
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto *creating = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
+    creating->window_ = window;
+  }
+  auto *form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr)
+    return DefWindowProcW(window, message, wParam, lParam);
+  const auto keepAlive = form->KeepAlive();
+  try {
+    return form->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    form->RecordFailure(std::current_exception());
+    return 0;
+  }
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_COMMAND:
+    if (Control *control = Control::FromWindow(reinterpret_cast<HWND>(lParam)); control && control->Parent() == this)
+      return control->OnCommand(HIWORD(wParam));
+    return 0; // Enter and Escape reach here as IDOK and IDCANCEL from no control: nothing to press
+  case WM_NOTIFY: {
+    const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+    if (Control *control = Control::FromWindow(header->hwndFrom); control && control->Parent() == this)
+      return control->OnNotify(*header);
+    break;
+  }
+  case WM_CLOSE:
+    // The close box, the control menu and Alt+F4.
+    RunUnload(kUnloadFromControlMenu);
+    return 0;
+  case WM_SETCURSOR:
+    if (mousePointer_ == kHourglassPointer) {
+      ShowPointer();
+      return TRUE;
+    }
+    break;
+  case WM_ACTIVATE:
+    // Like a dialog, the form gives the focus back to the control that had it.
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      const HWND focus = GetFocus();
+      focusBeforeDeactivation_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+    } else if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) &&
+               IsChild(window_, focusBeforeDeactivation_)) {
+      ::SetFocus(focusBeforeDeactivation_);
+      return 0;
+    }
+    break;
+  case kDestroyWhenIdle:
+    if (!loaded_)
+      DestroyWindowNow();
+    return 0;
+  case WM_DESTROY:
+    for (Control *control : tabOrder_)
+      control->Detach();
+    break;
+  case WM_NCDESTROY:
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    window_ = nullptr;
+    focusBeforeDeactivation_ = nullptr;
+    break;
+  default:
+    break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}

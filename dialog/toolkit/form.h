@@ -1,0 +1,101 @@
+#pragma once
+
+#include "dialog/toolkit/control.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// How a form is drawn up: its caption and the size of its client area in twips. Every form of
+// the toolkit has a fixed single border, a close box and no minimise or maximise box.
+struct FormDesign {
+  std::wstring caption;
+  int clientWidth;
+  int clientHeight;
+};
+
+// Unload causes handed to QueryUnload.
+inline constexpr int kUnloadFromControlMenu = 0; // the close box, the control menu, Alt+F4
+inline constexpr int kUnloadFromCode = 1;
+
+// Mouse pointers of the form.
+inline constexpr int kDefaultPointer = 0;
+inline constexpr int kHourglassPointer = 11;
+
+// A top-level window with its controls. Loading creates the window and its controls (hidden)
+// and raises Load; the modal show loads when needed, shows the window and runs its own message
+// loop until the form unloads. An unload raises QueryUnload and then Unload within the call
+// that asks for it; the window itself is destroyed once no handler is running any more.
+//
+// A form handed around in a std::shared_ptr stays alive while its handlers run, even when one
+// of them drops the last outside reference.
+class Form : public std::enable_shared_from_this<Form> {
+public:
+  explicit Form(FormDesign design);
+  virtual ~Form();
+  Form(const Form &) = delete;
+  Form &operator=(const Form &) = delete;
+
+  std::function<void()> Load;
+  std::function<void(int &Cancel, int UnloadMode)> QueryUnload;
+  std::function<void(int &Cancel)> Unload;
+
+  // Creates the window and its controls and raises Load; does nothing when loaded.
+  void LoadWindow();
+  // Shows the form modally: every other enabled window of this thread is disabled until the
+  // form has unloaded. Rethrows a failure of a handler that ran inside.
+  void ShowModal();
+  // Unloads from code (UnloadMode 1). False when a handler cancelled or nothing was loaded.
+  bool UnloadWindow();
+  bool IsLoaded() const noexcept { return loaded_; }
+
+  // Moves the window's top-left corner, in twips from the screen's top-left; the size stays.
+  void Move(int left, int top) const;
+  std::wstring Caption() const;
+  void SetCaption(std::wstring_view caption);
+  HWND hWnd() const noexcept { return window_; }
+  int MousePointer() const noexcept { return mousePointer_; }
+  void SetMousePointer(int pointer);
+  // Gives the keyboard focus to the form's own window.
+  void SetFocus() const;
+
+  // For the controls: the tab order is the order in which they were created.
+  void AddToTabOrder(Control &control) { tabOrder_.push_back(&control); }
+  const std::vector<Control *> &TabOrder() const noexcept { return tabOrder_; }
+  // Moves the focus to the next (or previous) control that can take it, as Tab does.
+  void MoveFocusInTabOrder(bool backward) const;
+
+  std::shared_ptr<Form> KeepAlive() { return weak_from_this().lock(); }
+  void RecordFailure(std::exception_ptr failure);
+  // A failure recorded while no modal show was running, handed over once.
+  std::exception_ptr TakeFailure() noexcept { return std::exchange(failure_, nullptr); }
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+  // Creates the controls, in tab order; the window exists and is still hidden.
+  virtual void CreateControls() {}
+
+private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool RunUnload(int unloadMode);
+  void DestroyWindowNow();
+  void FocusFirstControl() const;
+  void ShowPointer() const;
+
+  FormDesign design_;
+  HWND window_ = nullptr;
+  bool loaded_ = false;
+  bool unloading_ = false;
+  bool modalShowRunning_ = false;
+  int mousePointer_ = kDefaultPointer;
+  HWND focusBeforeDeactivation_ = nullptr;
+  std::vector<Control *> tabOrder_;
+  std::exception_ptr failure_;
+};

@@ -1,0 +1,73 @@
+#include "dialog/toolkit/image_list.h"
+
+#include "dialog/toolkit/win32_error.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+// A device context for drawing into a bitmap, with the bitmap selected while it lives.
+class BitmapCanvas {
+public:
+  explicit BitmapCanvas(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
+    CheckWin32(dc_ != nullptr, "CreateCompatibleDC");
+    previous_ = SelectObject(dc_, bitmap);
+  }
+  ~BitmapCanvas() {
+    SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+  }
+  BitmapCanvas(const BitmapCanvas &) = delete;
+  BitmapCanvas &operator=(const BitmapCanvas &) = delete;
+  HDC get() const noexcept { return dc_; }
+
+private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// A copy of the picture's top-left part at the image size; adding to the system image list
+// blackens the masked pixels of what it is given, and the stored picture must stay whole.
+StdPicture ImageSizedCopy(const StdPicture &picture, int width, int height) {
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 24;
+  format.bmiHeader.biCompression = BI_RGB;
+  void *bits = nullptr;
+  HBITMAP copy = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  CheckWin32(copy != nullptr, "CreateDIBSection");
+  StdPicture owned(copy);
+  const BitmapCanvas target(copy);
+  const BitmapCanvas source(picture.Handle());
+  CheckWin32(BitBlt(target.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY) != FALSE, "BitBlt");
+  return owned;
+}
+
+} // namespace
+
+ImageList::ImageList(int imageWidth, int imageHeight, OleColor maskColor)
+    : imageWidth_(imageWidth), imageHeight_(imageHeight), maskColor_(maskColor),
+      drawn_(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, 8, 8)) {
+  CheckWin32(drawn_ != nullptr, "ImageList_Create");
+}
+
+ImageList::~ImageList() { ImageList_Destroy(drawn_); }
+
+void ImageList::Add(StdPicture picture) {
+  if (picture.Empty())
+    throw std::invalid_argument("an image list takes no empty picture");
+  const StdPicture drawn = ImageSizedCopy(picture, imageWidth_, imageHeight_);
+  CheckWin32(ImageList_AddMasked(drawn_, drawn.Handle(), ToColorRef(maskColor_)) >= 0, "ImageList_AddMasked");
+  images_.emplace_back(std::move(picture));
+}
+
+const ListImage &ImageList::ListImages(int index) const {
+  if (index < 1 || index > Count())
+    throw std::out_of_range("image index " + std::to_string(index) + " is not in the image list");
+  return images_[static_cast<std::size_t>(index - 1)];
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dialog/toolkit/ole_color.h"
+#include "dialog/toolkit/std_picture.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <utility>
+#include <vector>
+
+// One stored picture of an image list.
+class ListImage {
+public:
+  explicit ListImage(StdPicture picture) : picture_(std::move(picture)) {}
+  // The picture whole, as it was stored, whatever the image list's image size.
+  const StdPicture &Picture() const noexcept { return picture_; }
+
+private:
+  StdPicture picture_;
+};
+
+// Pictures addressed by index from 1. Beside the stored pictures it keeps the system image list
+// that list views draw from: one image per picture, of the image size, with the mask colour
+// transparent. A picture larger than the image size is drawn there from its top-left part.
+class ImageList {
+public:
+  ImageList(int imageWidth, int imageHeight, OleColor maskColor);
+  ~ImageList();
+  ImageList(const ImageList &) = delete;
+  ImageList &operator=(const ImageList &) = delete;
+
+  void Add(StdPicture picture);
+  int Count() const noexcept { return static_cast<int>(images_.size()); }
+  // Throws std::out_of_range for an index outside 1 to Count().
+  const ListImage &ListImages(int index) const;
+  HIMAGELIST Handle() const noexcept { return drawn_; }
+  OleColor MaskColor() const noexcept { return maskColor_; }
+
+private:
+  int imageWidth_;
+  int imageHeight_;
+  OleColor maskColor_;
+  HIMAGELIST drawn_;
+  std::vector<ListImage> images_;
+};

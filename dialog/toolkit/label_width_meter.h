@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Measures one-line texts in a font from a table of character widths, so that the widest of
+// 100,000 item labels is found in milliseconds. Kerning is left out; the list pads its columns.
+class LabelWidthMeter {
+public:
+  explicit LabelWidthMeter(HFONT font);
+  ~LabelWidthMeter();
+  LabelWidthMeter(const LabelWidthMeter &) = delete;
+  LabelWidthMeter &operator=(const LabelWidthMeter &) = delete;
+
+  int Width(std::wstring_view text);
+
+private:
+  int CharacterWidth(wchar_t character);
+
+  HDC dc_;
+  HGDIOBJ previousFont_;
+  std::vector<int> common_; // widths of U+0000 to U+02FF, the characters of most names
+  std::unordered_map<wchar_t, int> others_;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+class ListView;
+
+// One item of a list view, by its position. Like the component model's list item object it is
+// only a reference: it reads and writes the list's own record of the item.
+class ListItem {
+public:
+  ListItem(ListView &view, int position) noexcept : view_(&view), position_(position) {}
+
+  // The position in the list, counted from 1.
+  int Index() const noexcept { return position_ + 1; }
+  std::wstring Text() const;
+  void SetText(std::wstring text) const;
+  int Icon() const;
+  void SetIcon(int icon) const;
+  int SmallIcon() const;
+  void SetSmallIcon(int icon) const;
+  bool Selected() const;
+  void SetSelected(bool selected) const;
+  void EnsureVisible() const;
+
+  friend bool operator==(const ListItem &left, const ListItem &right) noexcept {
+    return left.view_ == right.view_ && left.position_ == right.position_;
+  }
+
+private:
+  friend class ListView;
+  ListView *view_;
+  int position_; // from 0
+};
+
+// The items of a list view: added at the end, addressed by position from 1, walked in order.
+class ListItemCollection {
+public:
+  explicit ListItemCollection(ListView &view) noexcept : view_(view) {}
+  ListItemCollection(const ListItemCollection &) = delete;
+  ListItemCollection &operator=(const ListItemCollection &) = delete;
+
+  int Count() const noexcept;
+  // Removes every item at once.
+  void Clear();
+  // Appends an item. The text is moved in; no window message is sent per item, the list learns
+  // its new length once, before anything shows or reads it.
+  ListItem Add(std::wstring text, int icon = 0, int smallIcon = 0);
+  void Reserve(std::size_t count);
+  // The item at a position from 1; throws std::out_of_range outside 1 to Count().
+  ListItem operator()(int position) const;
+
+  class iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ListItem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = ListItem;
+
+    iterator(ListView &view, int position) noexcept : view_(&view), position_(position) {}
+    ListItem operator*() const noexcept { return ListItem(*view_, position_); }
+    iterator &operator++() noexcept {
+      ++position_;
+      return *this;
+    }
+    iterator operator++(int) noexcept {
+      iterator before = *this;
+      ++position_;
+      return before;
+    }
+    friend bool operator==(const iterator &left, const iterator &right) noexcept {
+      return left.position_ == right.position_;
+    }
+
+  private:
+    ListView *view_;
+    int position_;
+  };
+  iterator begin() const noexcept { return iterator(view_, 0); }
+  iterator end() const noexcept { return iterator(view_, Count()); }
+
+private:
+  ListView &view_;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "dialog/toolkit/control.h"
+#include "dialog/toolkit/list_items.h"
+#include "dialog/toolkit/ole_color.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ImageList;
+
+// View values of a list view.
+inline constexpr int kIconView = 0;
+inline constexpr int kSmallIconView = 1;
+inline constexpr int kListView = 2;
+inline constexpr int kReportView = 3;
+
+// MouseDown's button and shift values.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+inline constexpr int kShiftMask = 1;
+inline constexpr int kCtrlMask = 2;
+inline constexpr int kAltMask = 4;
+
+// A list view whose items live here, not in the control: the control is an owner-data list that
+// asks for what it shows, and keeps only the selection and the focus. So filling it with
+// 100,000 items costs no window message per item, and clearing it is one message.
+//
+// Its events come from the user only:
+// - ItemClick(Item): a left click on an item (NM_CLICK with the item hit), and a change of the
+//   selection made with the keyboard (LVN_ITEMCHANGED or LVN_ODSTATECHANGED while the list
+//   handles a key), once per key, with the focused item;
+// - MouseDown(Button, Shift, x, y): a button pressed in the list (WM_xBUTTONDOWN), before the
+//   list acts on it; x and y in twips from the list's top-left corner;
+// - DblClick: a left double click anywhere in the list (WM_LBUTTONDBLCLK), after the list has
+//   acted on it.
+// Changes from code (adding, clearing, selecting, scrolling) raise none of them.
+class ListView : public Control {
+public:
+  ListView() : listItems_(*this) {}
+
+  std::function<void(ListItem Item)> ItemClick;
+  std::function<void(int Button, int Shift, float x, float y)> MouseDown;
+  std::function<void()> DblClick;
+
+  void Create(Form &form, const ControlPlace &place, bool multiSelect);
+
+  ListItemCollection &ListItems() noexcept { return listItems_; }
+  // The current (focused) item; failing that the first selected one; or none.
+  std::optional<ListItem> SelectedItem();
+  // Makes the item the current one and selects it.
+  void SetSelectedItem(const ListItem &item);
+  int View() const noexcept { return view_; }
+  void SetView(int view);
+  // The item at a point in twips from the list's top-left corner, or none.
+  std::optional<ListItem> HitTest(float x, float y);
+
+  void SetIcons(const ImageList &images);
+  void SetSmallIcons(const ImageList &images);
+  void AddColumnHeader(std::wstring_view text, double widthHimetric);
+  void SetForeColor(OleColor color);
+  void SetBackColor(OleColor color);
+
+  LRESULT OnNotify(const NMHDR &header) override;
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  friend class ListItem;
+  friend class ListItemCollection;
+
+  struct ItemRecord {
+    std::wstring text;
+    int icon;
+    int smallIcon;
+  };
+
+  // Marks a change made by code, during which the list's notifications are no user action.
+  class CodeChange {
+  public:
+    explicit CodeChange(ListView &view) noexcept : view_(view) { ++view_.codeChanges_; }
+    ~CodeChange() { --view_.codeChanges_; }
+    CodeChange(const CodeChange &) = delete;
+    CodeChange &operator=(const CodeChange &) = delete;
+
+  private:
+    ListView &view_;
+  };
+
+  ItemRecord &Record(int position);
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return SendMessageW(hWnd(), message, wParam, lParam);
+  }
+  void SyncItemCount();
+  void Clear();
+  void PrepareItemMetrics();
+  void NoteLabel(const std::wstring &text);
+  void ApplyListColumnWidth();
+  void SetItemState(int position, UINT state, UINT mask);
+  void RedrawItem(int position) const;
+  void FillDisplayInfo(LVITEMW &item) const;
+  int FindItem(const NMLVFINDITEMW &search) const;
+  LRESULT HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
+  void RaiseMouseDown(int button, WPARAM keys, LPARAM point);
+
+  std::vector<ItemRecord> items_;
+  ListItemCollection listItems_;
+  int view_ = kListView;
+  bool countStale_ = false; // items were added since the control last learnt the count
+  bool syncingCount_ = false;
+  std::size_t controlCount_ = 0;  // the item count the control was last told
+  bool metricsTaken_ = false;     // the control has measured its items once
+  std::size_t measuredItems_ = 0; // the items whose label widths are in widestLabel_
+  int widestLabel_ = 0;
+  int listColumnWidth_ = 0;
+  int codeChanges_ = 0;
+  int keysInProgress_ = 0;
+  bool keyChangedSelection_ = false;
+};

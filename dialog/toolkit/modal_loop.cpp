@@ -1,0 +1,58 @@
+#include "dialog/toolkit/modal_loop.h"
+
+#include "dialog/toolkit/form.h"
+
+namespace {
+
+BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM context) {
+  auto *collected = reinterpret_cast<std::pair<HWND, std::vector<HWND> *> *>(context);
+  if (window != collected->first && IsWindowVisible(window) && IsWindowEnabled(window))
+    collected->second->push_back(window);
+  return TRUE;
+}
+
+bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Tab on a window of the form that does not take Tab itself.
+bool IsTabForForm(const Form &form, const MSG &message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU))
+    return false;
+  if (message.hwnd != form.hWnd() && !IsChild(form.hWnd(), message.hwnd))
+    return false;
+  const LRESULT wants = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+  return (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0;
+}
+
+} // namespace
+
+OtherWindowsDisabled::OtherWindowsDisabled(HWND modalWindow) {
+  std::pair<HWND, std::vector<HWND> *> context{modalWindow, &disabled_};
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&context));
+  for (HWND window : disabled_)
+    EnableWindow(window, FALSE);
+}
+
+OtherWindowsDisabled::~OtherWindowsDisabled() {
+  for (HWND window : disabled_) {
+    if (IsWindow(window))
+      EnableWindow(window, TRUE);
+  }
+}
+
+std::optional<int> RunModalLoop(Form &form, const std::function<bool()> &done) {
+  MSG message;
+  while (!done()) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0)
+      return static_cast<int>(message.wParam);
+    if (got == -1)
+      break;
+    if (IsTabForForm(form, message)) {
+      form.MoveFocusInTabOrder(KeyIsDown(VK_SHIFT));
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,20 @@
+#include "dialog/toolkit/std_picture.h"
+
+#include "dialog/toolkit/toolkit_module.h"
+#include "dialog/toolkit/win32_error.h"
+
+StdPicture::StdPicture(HBITMAP bitmap) : bitmap_(bitmap, DeleteBitmap{}) {}
+
+SIZE StdPicture::Size() const {
+  BITMAP info{};
+  if (Empty() || GetObjectW(Handle(), sizeof(info), &info) == 0)
+    return SIZE{0, 0};
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
+StdPicture LoadPictureResource(int resourceId) {
+  // A DIB section keeps the stored depth (16 colours, 24-bit) instead of the screen's.
+  HANDLE bitmap = LoadImageW(ToolkitModule(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  CheckWin32(bitmap != nullptr, "LoadImageW");
+  return StdPicture(static_cast<HBITMAP>(bitmap));
+}

@@ -1,0 +1,11 @@
+#include "dialog/toolkit/text_controls.h"
+
+void TextBox::Create(Form &form, const ControlPlace &place) {
+  CreateWindowOn(form, L"Edit", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, place);
+}
+
+void Label::Create(Form &form, const ControlPlace &place, std::wstring_view caption) {
+  CreateWindowOn(form, L"Static", caption, SS_LEFT | SS_NOPREFIX, 0, place);
+  // Below its siblings, so a control that overlaps the label's box covers it.
+  SetWindowPos(hWnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}

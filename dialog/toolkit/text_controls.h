@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dialog/toolkit/control.h"
+
+#include <string>
+#include <string_view>
+
+// A one-line text box.
+class TextBox : public Control {
+public:
+  void Create(Form &form, const ControlPlace &place);
+  std::wstring Text() const { return WindowText(); }
+  void SetText(std::wstring_view text) const { SetWindowTextOf(text); }
+};
+
+// A label: text that wraps within its box and takes no focus.
+class Label : public Control {
+public:
+  void Create(Form &form, const ControlPlace &place, std::wstring_view caption);
+  std::wstring Caption() const { return WindowText(); }
+  void SetCaption(std::wstring_view caption) const { SetWindowTextOf(caption); }
+};

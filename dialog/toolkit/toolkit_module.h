@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+// The module (the .ocx, or the test program) that holds the toolkit's code: its resources are
+// loaded from it and its window classes are registered with it.
+HINSTANCE ToolkitModule();
+
+// Prepares the common controls and registers the toolkit's window classes with ToolkitModule().
+// Safe to call any number of times; the forms call it before creating their windows.
+void RegisterToolkitClasses();
+
+// Removes the classes again, for the component's unloading. No window of them may remain.
+void UnregisterToolkitClasses();
+
+// The class name of every form window: unique to the component, so that another copy of the
+// toolkit in the same process (another bitness or version of the component) cannot clash.
+inline constexpr wchar_t kFormClassName[] = L"Vostrel.NormDialog.Form";

@@ -1,0 +1,34 @@
+#include "dialog/toolkit/twips.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kHimetricPerInch = 2540.0;
+
+struct ScreenDpi {
+  int x;
+  int y;
+};
+
+// The logical DPI cannot change while a process runs without a new sign-in, so it is read once.
+const ScreenDpi &Dpi() {
+  static const ScreenDpi dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const ScreenDpi read{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
+    ReleaseDC(nullptr, screen);
+    return read.x > 0 && read.y > 0 ? read : ScreenDpi{96, 96};
+  }();
+  return dpi;
+}
+
+} // namespace
+
+int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips * Dpi().x / kTwipsPerInch)); }
+int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips * Dpi().y / kTwipsPerInch)); }
+float PixelsToTwipsX(int pixels) { return static_cast<float>(pixels * kTwipsPerInch / Dpi().x); }
+float PixelsToTwipsY(int pixels) { return static_cast<float>(pixels * kTwipsPerInch / Dpi().y); }
+int HimetricToPixelsX(double himetric) { return static_cast<int>(std::lround(himetric * Dpi().x / kHimetricPerInch)); }

@@ -1,0 +1,11 @@
+#pragma once
+
+// Conversions between twips (1/1440 inch) and screen pixels at the screen's logical DPI:
+// 15 twips per pixel at 96 DPI.
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);
+float PixelsToTwipsX(int pixels);
+float PixelsToTwipsY(int pixels);
+
+// HIMETRIC units (1/100 mm) to pixels across, for column widths.
+int HimetricToPixelsX(double himetric);

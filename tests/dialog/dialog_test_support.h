@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dialog/frm_cd.h"
+#include "dialog/toolkit/form.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A new dialog window, loaded and filled with a few fixed items (two folders, three files).
+std::shared_ptr<frmCD> LoadedDialogWithSampleItems();
+void AddSampleItems(frmCD &form);
+
+// Handles every message waiting for this thread.
+void PumpMessages();
+
+// Shows the form modally and runs the steps one after another from a timer inside its message
+// loop: each step runs once the messages posted by the previous one have been handled. After
+// the last step the form is unloaded from code if it is still loaded, unless the steps are to
+// close it themselves. A form still open after the time limit fails the test and is unloaded.
+enum class AfterLastStep { Unload, ExpectClosed };
+void RunModal(Form &form, std::vector<std::function<void()>> steps, AfterLastStep after = AfterLastStep::Unload,
+              DWORD limitMilliseconds = 15000);
+
+// Real mouse and keyboard messages, posted as the input queue would deliver them.
+void PostClick(HWND window, POINT point, WPARAM keys = 0);
+void PostDoubleClick(HWND window, POINT point);
+void PostKey(HWND window, UINT key);
+POINT CentreOf(const RECT &rect);
+// The centre of a list item, in the list's client pixels.
+POINT ItemCentre(HWND list, int position);
+// A window's rectangle in its parent's client coordinates, converted to twips.
+struct TwipsRect {
+  float left, top, width, height;
+};
+TwipsRect RectInTwips(HWND window);
+
+// The pixels of a bitmap as 32-bit values, row by row from the top, with its size.
+struct BitmapPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<DWORD> pixels;
+  friend bool operator==(const BitmapPixels &, const BitmapPixels &) = default;
+};
+BitmapPixels PixelsOf(HBITMAP bitmap);
+
+std::wstring ClassNameOf(HWND window);
+std::wstring TextOf(HWND window);
