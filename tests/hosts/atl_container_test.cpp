@@ -188,6 +188,20 @@ TEST_F(AtlContainerTest, PropertiesWorkThroughTheContainersDispatch) {
   EXPECT_EQ(names.errorCode, static_cast<HRESULT>(0x800A0009)) << HresultText(names.errorCode);
 }
 
+TEST_F(AtlContainerTest, ARejectedValueShowsItsMessageModalToTheHostWindow) {
+  SetForegroundWindow(window_.get());
+  SetActiveWindow(window_.get());
+  ASSERT_EQ(GetActiveWindow(), window_.get());
+  auto host = ControlHost::Make(Binding::Late, control_.query<_NormDialog>());
+  ASSERT_EQ(host->PutText(L"InitDir", L"c:\\no such folder here"), S_OK);
+  const std::vector<SeenMessageBox> seen = boxes_.Take();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Describe(), L"Not a valid Directory");
+  EXPECT_EQ(seen[0].owner, window_.get()) << "the box belongs to the host's active window";
+  EXPECT_TRUE(seen[0].ownerDisabled) << "the host window took no input while the box was up";
+  EXPECT_TRUE(IsWindowEnabled(window_.get())) << "and takes input again once it is closed";
+}
+
 TEST_F(AtlContainerTest, OleDrawOfTheHostedControlPaintsTheDesignTimeFace) { ExpectDesignFace(control_.get()); }
 
 TEST_F(AtlContainerTest, DestroyingTheHostWindowClosesAndUnsitesTheControl) {

@@ -58,6 +58,8 @@ SeenMessageBox ReadMessageBox(HWND box) {
   seen.caption = TextOf(box);
   seen.text = TextOf(GetDlgItem(box, kMessageTextId));
   EnumChildWindows(box, InspectChild, reinterpret_cast<LPARAM>(&seen));
+  seen.owner = GetWindow(box, GW_OWNER);
+  seen.ownerDisabled = seen.owner != nullptr && !IsWindowEnabled(seen.owner);
   return seen;
 }
 

@@ -18,6 +18,8 @@ struct SeenMessageBox {
   int visibleButtons = 0;
   bool hasOkButton = false;
   bool hasIcon = false;
+  HWND owner = nullptr;       // the window the box is modal to, if any
+  bool ownerDisabled = false; // the owner took no input while the box was up
 
   // The component's form of a message: one OK button, no icon, the caption "Vostrel".
   bool IsPlainVostrelBox() const;

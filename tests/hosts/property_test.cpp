@@ -136,7 +136,8 @@ TEST_P(PropertyTest, NumbersTruthValuesAndCaptionReadBackWhatWasSet) {
     EXPECT_EQ(host_->PutLong(number.name, number.value), S_OK);
     EXPECT_EQ(host_->GetLong(number.name), number.value);
   }
-  for (const VARIANT_BOOL truth : {VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE}) {
+  // Any non-zero value counts as true and is kept as given.
+  for (const VARIANT_BOOL truth : {VARIANT_TRUE, VARIANT_FALSE, static_cast<VARIANT_BOOL>(1)}) {
     SCOPED_TRACE(testing::Message() << "DirectoriesOnly = " << truth);
     EXPECT_EQ(host_->PutBool(L"DirectoriesOnly", truth), S_OK);
     EXPECT_EQ(host_->GetBool(L"DirectoriesOnly"), truth);

@@ -87,6 +87,23 @@ function main() {
   }
   checkEqual(names, "untouched", "FileNameArray's failed read assigns nothing");
 
+  // The results are read-only: setting one is an error and changes nothing. The control answers
+  // DISP_E_MEMBERNOTFOUND; Wine's JScript hands that on as it is, where Windows' JScript makes it
+  // error 438.
+  var readOnly = [["FileCount", 3, 0], ["Cancelled", true, false]];
+  for (var r = 0; r < readOnly.length; r++) {
+    var name = readOnly[r][0];
+    try {
+      d[name] = readOnly[r][1];
+      check(false, "setting " + name + " raised no error");
+    } catch (e) {
+      var number = e.number >>> 0;
+      check(number === 0x80020003 || number === 0x800A01B6,
+            "error of setting " + name + ": got " + number.toString(16) + ", expected 80020003 or 800a01b6");
+    }
+    checkEqual(d[name], readOnly[r][2], name + " after the refused setting");
+  }
+
   // Filter: pairs of description and pattern are taken; anything else shows its message and keeps
   // the earlier filter.
   var filterCases = [

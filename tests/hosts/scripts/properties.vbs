@@ -104,6 +104,19 @@ value = d.NoSuchMember
 CheckEqual Err.Number, 438, "Err.Number of an unknown member"
 Err.Clear
 
+' The results are read-only: setting one is an error and changes nothing.
+d.FileCount = 3
+CheckEqual Err.Number, 438, "Err.Number of setting FileCount"
+Err.Clear
+CheckEqual d.FileCount, 0, "FileCount after the refused setting"
+d.Cancelled = True
+CheckEqual Err.Number, 438, "Err.Number of setting Cancelled"
+Err.Clear
+CheckEqual d.Cancelled, False, "Cancelled after the refused setting"
+d.FileNameArray = Array("C:\x.txt")
+CheckEqual Err.Number, 438, "Err.Number of setting FileNameArray"
+Err.Clear
+
 ' Filter: pairs of description and pattern are taken; anything else shows its message and keeps
 ' the earlier filter.
 Dim filterCases
