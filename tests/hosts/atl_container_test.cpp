@@ -241,4 +241,27 @@ TEST(RegisteredControlTest, TheProgIdLeadsToThisBuildsFile) {
       << "registered: " << testing::PrintToString(std::wstring(loadedPath.data()))
       << ", built: " << testing::PrintToString(std::wstring(builtPath.data()));
 }
+
+TEST(RegisteredControlTest, TheSystemUnloadsTheFileOnceTheLastControlIsGoneAndLoadsItAgain) {
+  const ComApartment apartment;
+  ASSERT_EQ(apartment.Result(), S_OK);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round + 1);
+    {
+      ComRef<_NormDialog> control;
+      ASSERT_EQ(CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, control.put_void()),
+                S_OK);
+      LONG x = 1;
+      EXPECT_EQ(control->get_DialogX(&x), S_OK);
+      CoFreeUnusedLibrariesEx(0, 0);
+      EXPECT_NE(GetModuleHandleW(L"Vostrel.ocx"), nullptr) << "a live control keeps the file loaded";
+    }
+    // The first call marks the file as unused, the next one frees it.
+    for (int call = 0; call < 3 && GetModuleHandleW(L"Vostrel.ocx") != nullptr; ++call) {
+      CoFreeUnusedLibrariesEx(0, 0);
+      Sleep(10);
+    }
+    EXPECT_EQ(GetModuleHandleW(L"Vostrel.ocx"), nullptr) << "the file is unloaded once nothing of it lives";
+  }
+}
 } // namespace
