@@ -81,6 +81,7 @@ void Poll(DialogProbe &probe, HWND timerWindow, bool fromTimer) {
     const MemoryGrowth growth = GrowthBetween(probe.before, SampleMemory());
     ReportValue("workingSet", growth.workingSet);
     ReportValue("privateBytes", growth.privateBytes);
+    ReportValue("heapInUse", growth.heapInUse);
     KillTimer(timerWindow, kPollTimer);
     probe.phase = Phase::Closing;
     probe.closeStart = probe.clock.Seconds();

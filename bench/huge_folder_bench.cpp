@@ -129,10 +129,14 @@ bool RunOnce(DialogMeasurement &dialog, const std::wstring &arguments, double bu
     dialog.note = "failed (exit code " + std::to_string(run.exitCode) + "): " + Trimmed(run.output);
     return false;
   }
-  const std::pair<const char *, Samples *> fields[] = {
-      {"full", &dialog.untilFull},           {"painted", &dialog.untilPainted}, {"idle", &dialog.untilIdle},
-      {"relisting", &dialog.relisting},      {"close", &dialog.close},          {"workingSet", &dialog.workingSet},
-      {"privateBytes", &dialog.privateBytes}};
+  const std::pair<const char *, Samples *> fields[] = {{"full", &dialog.untilFull},
+                                                       {"painted", &dialog.untilPainted},
+                                                       {"idle", &dialog.untilIdle},
+                                                       {"relisting", &dialog.relisting},
+                                                       {"close", &dialog.close},
+                                                       {"workingSet", &dialog.memory.workingSet},
+                                                       {"privateBytes", &dialog.memory.privateBytes},
+                                                       {"heapInUse", &dialog.memory.heapInUse}};
   for (const auto &[name, samples] : fields) {
     const auto found = run.values.find(name);
     if (found != run.values.end())
@@ -160,9 +164,10 @@ void MeasureDialog(DialogMeasurement &dialog, const wchar_t *kind, const FolderM
 
 void MeasureListingMemory(FolderMeasurement &measurement) {
   const ChildRun run = RunChild(L"--child listing " + Quoted(measurement.folder), kDefaultAnchorBudget);
-  if (run.finished && run.exitCode == 0 && run.values.count("privateBytes") != 0) {
-    measurement.listingWorkingSet.Add(run.values.at("workingSet"));
-    measurement.listingPrivateBytes.Add(run.values.at("privateBytes"));
+  if (run.finished && run.exitCode == 0 && run.values.count("heapInUse") != 0) {
+    measurement.listingMemory.workingSet.Add(run.values.at("workingSet"));
+    measurement.listingMemory.privateBytes.Add(run.values.at("privateBytes"));
+    measurement.listingMemory.heapInUse.Add(run.values.at("heapInUse"));
   } else {
     std::printf("   memory of the listing: no result: %s\n", Trimmed(run.output).c_str());
   }
@@ -197,6 +202,7 @@ void ChildListing(const std::wstring &folder) {
   ReportValue("entries", static_cast<double>(entries.size()));
   ReportValue("workingSet", growth.workingSet);
   ReportValue("privateBytes", growth.privateBytes);
+  ReportValue("heapInUse", growth.heapInUse);
 }
 
 void ChildShowFolder(const std::wstring &folder) {
@@ -208,9 +214,11 @@ void ChildShowFolder(const std::wstring &folder) {
   ReportValue("items", static_cast<double>(times->items));
   ReportValue("full", times->untilFull);
   ReportValue("painted", times->untilPainted);
+  ReportValue("idle", times->untilIdle);
   ReportValue("relisting", times->relisting);
   ReportValue("workingSet", times->memory.workingSet);
   ReportValue("privateBytes", times->memory.privateBytes);
+  ReportValue("heapInUse", times->memory.heapInUse);
   ReportValue("close", times->close);
 }
 

@@ -50,16 +50,19 @@ void PrintDialogRows(const char *name, const DialogMeasurement &dialog, const Fo
     std::printf("   (%s)\n", dialog.note.c_str());
 }
 
-void PrintMemoryRow(const char *what, const Samples &workingSet, const Samples &privateBytes, double textBytes,
-                    const FolderMeasurement &folder, const char *missing) {
-  if (privateBytes.Empty()) {
+void PrintMemoryRow(const char *what, const MemorySamples &memory, double textBytes, const FolderMeasurement &folder,
+                    const char *missing) {
+  if (memory.privateBytes.Empty()) {
     std::printf("   %-38s %s\n", what, missing);
     return;
   }
   const double entries = static_cast<double>(folder.Entries());
-  std::printf("   %-38s %8.1f %8.1f %9.0f %9.0f %10.0f\n", what, workingSet.Median() / kMegabyte,
-              privateBytes.Median() / kMegabyte, workingSet.Median() / entries, privateBytes.Median() / entries,
-              (privateBytes.Median() - textBytes) / entries);
+  const double workingSet = memory.workingSet.Median();
+  const double privateBytes = memory.privateBytes.Median();
+  const double heap = memory.heapInUse.Empty() ? 0 : memory.heapInUse.Median();
+  std::printf("   %-38s %7.1f %7.1f %7.1f %7.0f %7.0f %7.0f %8.0f %7.0f\n", what, workingSet / kMegabyte,
+              privateBytes / kMegabyte, heap / kMegabyte, workingSet / entries, privateBytes / entries, heap / entries,
+              (privateBytes - textBytes) / entries, (heap - textBytes) / entries);
 }
 
 // The time a way of showing the folder takes, over another's, when both were measured.
@@ -95,9 +98,9 @@ void PrintFolderTable(const FolderMeasurement &m) {
   PrintTimeRow("2", "ListFolder \"*.*\"", m.listFolder, m);
   PrintTimeRow("", "SortEntries (on ListFolder's order)", m.sortEntries, m);
   PrintTimeRow("", "floor + SortEntries", Single(m.Floor() + m.sortEntries.Median()), m);
-  PrintTimeRow("", "ShowFolder: until the list holds every item", m.showFolder.untilFull, m, NotMeasured(m.showFolder));
-  PrintTimeRow("", "ShowFolder: until painted (UpdateWindow)", m.showFolder.untilPainted, m, NotMeasured(m.showFolder));
-  PrintTimeRow("", "ShowFolder again after a filter change", m.showFolder.relisting, m, NotMeasured(m.showFolder));
+  PrintDialogRows("ShowFolder", m.showFolder, m);
+  PrintTimeRow("", "ShowFolder again after a filter change, painted", m.showFolder.relisting, m,
+               NotMeasured(m.showFolder));
   std::printf("3  system dialog opened on the folder, from the call:\n");
   PrintDialogRows("Explorer style", m.explorer, m);
   PrintDialogRows("old style", m.oldStyle, m);
@@ -106,33 +109,38 @@ void PrintFolderTable(const FolderMeasurement &m) {
   PrintTimeRow("", "Explorer-style system dialog, cancelled", m.explorer.close, m, NotMeasured(m.explorer));
   PrintTimeRow("", "old-style system dialog, cancelled", m.oldStyle.close, m, NotMeasured(m.oldStyle));
 
-  std::printf("5  memory growth with the list full (medians)  %8s %8s %9s %9s %10s\n", "WS MB", "priv MB", "WS B/ent",
-              "priv B/ent", "beyond B/ent");
-  PrintMemoryRow("ListFolder + SortEntries, entries held", m.listingWorkingSet, m.listingPrivateBytes, m.entryTextBytes,
-                 m, "not measured");
-  PrintMemoryRow("ShowFolder, list shown", m.showFolder.workingSet, m.showFolder.privateBytes, m.nameTextBytes, m,
-                 NotMeasured(m.showFolder));
-  PrintMemoryRow("Explorer-style system dialog, idle", m.explorer.workingSet, m.explorer.privateBytes, m.nameTextBytes,
-                 m, NotMeasured(m.explorer));
-  PrintMemoryRow("old-style system dialog, idle", m.oldStyle.workingSet, m.oldStyle.privateBytes, m.nameTextBytes, m,
-                 NotMeasured(m.oldStyle));
-  std::printf("   (beyond = private growth less the texts: %.0f B/entry of names for the lists, %.0f B/entry of full\n"
-              "    paths for ListFolder's entries; UTF-16 with a NUL each)\n",
+  std::printf("5  memory growth with the list full (medians)\n");
+  std::printf("   %-38s %23s %23s %16s\n", "", "MB", "bytes per entry", "B/entry beyond");
+  std::printf("   %-38s %7s %7s %7s %7s %7s %7s %8s %7s\n", "", "WS", "private", "heap", "WS", "private", "heap",
+              "private", "heap");
+  PrintMemoryRow("ListFolder + SortEntries, entries held", m.listingMemory, m.entryTextBytes, m, "not measured");
+  PrintMemoryRow("ShowFolder, list shown", m.showFolder.memory, m.nameTextBytes, m, NotMeasured(m.showFolder));
+  PrintMemoryRow("Explorer-style system dialog, idle", m.explorer.memory, m.nameTextBytes, m, NotMeasured(m.explorer));
+  PrintMemoryRow("old-style system dialog, idle", m.oldStyle.memory, m.nameTextBytes, m, NotMeasured(m.oldStyle));
+  std::printf("   (WS working set; private: the process's private bytes, which keep what a free gave back to the\n"
+              "    heap; heap: its live blocks. beyond: less the texts, %.0f B/entry of names for the lists,\n"
+              "    %.0f B/entry of full paths for ListFolder's entries, UTF-16 with a NUL each)\n",
               m.nameTextBytes / static_cast<double>(m.Entries()), m.entryTextBytes / static_cast<double>(m.Entries()));
 
-  std::printf("   ratios:\n");
-  PrintRatio("ShowFolder until painted / floor", m.showFolder.untilPainted, Single(m.Floor()));
-  PrintRatio("ShowFolder until painted / (floor + SortEntries)", m.showFolder.untilPainted,
-             Single(m.Floor() + m.sortEntries.Median()), m.files == kTargetFiles ? 1.2 : 0, false);
-  PrintRatio("Explorer style / ShowFolder, until the list is full", m.explorer.untilFull, m.showFolder.untilFull, 20);
-  PrintRatio("Explorer style idle / ShowFolder painted", m.explorer.untilIdle, m.showFolder.untilPainted, 20);
-  PrintRatio("old style / ShowFolder, until the list is full", m.oldStyle.untilFull, m.showFolder.untilFull, 5);
-  PrintRatio("old style idle / ShowFolder painted", m.oldStyle.untilIdle, m.showFolder.untilPainted, 5);
+  std::printf("   ratios, until painted and idle:\n");
+  const bool targetSize = m.files == kTargetFiles;
+  PrintRatio("ShowFolder / floor", m.showFolder.untilIdle, Single(m.Floor()));
+  PrintRatio("ShowFolder / (floor + SortEntries)", m.showFolder.untilIdle, Single(m.Floor() + m.sortEntries.Median()),
+             targetSize ? 1.2 : 0, false);
+  PrintRatio("Explorer-style system dialog / ShowFolder", m.explorer.untilIdle, m.showFolder.untilIdle,
+             targetSize ? 20 : 0);
+  PrintRatio("old-style system dialog / ShowFolder", m.oldStyle.untilIdle, m.showFolder.untilIdle, targetSize ? 5 : 0);
+  std::printf("   ratios, until the list holds every entry:\n");
+  PrintRatio("Explorer-style system dialog / ShowFolder", m.explorer.untilFull, m.showFolder.untilFull);
+  PrintRatio("old-style system dialog / ShowFolder", m.oldStyle.untilFull, m.showFolder.untilFull);
   // Until ShowFolder is measured: how far the system dialogs are from the listing and sort alone,
   // the least any ShowFolder can take.
-  const Samples listAndSort = Single(m.listFolder.Median() + m.sortEntries.Median());
-  PrintRatio("Explorer style full / (ListFolder + SortEntries)", m.explorer.untilFull, listAndSort);
-  PrintRatio("old style full / (ListFolder + SortEntries)", m.oldStyle.untilFull, listAndSort);
+  if (m.showFolder.untilIdle.Empty()) {
+    const Samples listAndSort = Single(m.listFolder.Median() + m.sortEntries.Median());
+    std::printf("   ratios to ListFolder + SortEntries, the least ShowFolder can take:\n");
+    PrintRatio("Explorer-style system dialog, painted and idle / it", m.explorer.untilIdle, listAndSort);
+    PrintRatio("old-style system dialog, painted and idle / it", m.oldStyle.untilIdle, listAndSort);
+  }
   std::fflush(stdout);
 }
 
@@ -155,10 +163,11 @@ void PrintGrowth(const FolderMeasurement &small, const FolderMeasurement &large)
   PrintGrowthRow("floor: FindFirstFileW/FindNextFileW", small.floorPlain, large.floorPlain);
   PrintGrowthRow("ListFolder", small.listFolder, large.listFolder);
   PrintGrowthRow("SortEntries", small.sortEntries, large.sortEntries);
-  PrintGrowthRow("ShowFolder until painted", small.showFolder.untilPainted, large.showFolder.untilPainted);
+  PrintGrowthRow("ShowFolder until painted and idle", small.showFolder.untilIdle, large.showFolder.untilIdle);
   PrintGrowthRow("Form_Unload", small.showFolder.close, large.showFolder.close);
   PrintGrowthRow("Explorer style until the list is full", small.explorer.untilFull, large.explorer.untilFull);
-  PrintGrowthRow("old style until the list is full", small.oldStyle.untilFull, large.oldStyle.untilFull);
+  PrintGrowthRow("Explorer style until painted and idle", small.explorer.untilIdle, large.explorer.untilIdle);
+  PrintGrowthRow("old style until painted and idle", small.oldStyle.untilIdle, large.oldStyle.untilIdle);
 }
 
 const FolderMeasurement *WithFiles(const std::vector<FolderMeasurement> &measurements, std::size_t files) {
@@ -185,10 +194,10 @@ void PrintTargets(const std::vector<FolderMeasurement> &measurements) {
     return;
   }
   const DialogMeasurement &show = target->showFolder;
-  const bool shown = !show.untilPainted.Empty();
+  const bool shown = !show.untilIdle.Empty();
   const double floorAndSort = target->Floor() + target->sortEntries.Median();
-  PrintTarget("100,000 files: ShowFolder painted / (floor + SortEntries), <= 1.2", shown,
-              shown ? show.untilPainted.Median() / floorAndSort : 0, "x", 1.2, false);
+  PrintTarget("100,000 files: ShowFolder idle / (floor + SortEntries), <= 1.2", shown,
+              shown ? show.untilIdle.Median() / floorAndSort : 0, "x", 1.2, false);
   PrintTarget(
       "100,000 files: Explorer style / ShowFolder, >= 20", shown && !target->explorer.untilFull.Empty(),
       shown && !target->explorer.untilFull.Empty() ? target->explorer.untilFull.Median() / show.untilFull.Median() : 0,
@@ -199,16 +208,17 @@ void PrintTargets(const std::vector<FolderMeasurement> &measurements) {
       "x", 5, true);
   PrintTarget("100,000 files: Form_Unload with the list full, < 50 ms", !show.close.Empty(),
               show.close.Empty() ? 0 : show.close.Median() * 1000, "ms", 50, false);
-  PrintTarget("100,000 files: memory beyond the texts, < 150 B/entry", !show.privateBytes.Empty(),
-              show.privateBytes.Empty()
-                  ? 0
-                  : (show.privateBytes.Median() - target->nameTextBytes) / static_cast<double>(target->Entries()),
-              "B", 150, false);
+  const double entries = static_cast<double>(target->Entries());
+  const bool memory = !show.memory.privateBytes.Empty() && !show.memory.heapInUse.Empty();
+  PrintTarget("100,000 files: private bytes beyond the texts, < 150 B/entry", memory,
+              memory ? (show.memory.privateBytes.Median() - target->nameTextBytes) / entries : 0, "B", 150, false);
+  PrintTarget("100,000 files: live heap beyond the texts, < 150 B/entry", memory,
+              memory ? (show.memory.heapInUse.Median() - target->nameTextBytes) / entries : 0, "B", 150, false);
   const FolderMeasurement *largest = WithFiles(measurements, kLargestFiles);
-  if (largest != nullptr && shown && !largest->showFolder.untilPainted.Empty()) {
+  if (largest != nullptr && shown && !largest->showFolder.untilIdle.Empty()) {
     const double n0 = static_cast<double>(target->Entries());
     const double n1 = static_cast<double>(largest->Entries());
-    const double growth = largest->showFolder.untilPainted.Median() / show.untilPainted.Median();
+    const double growth = largest->showFolder.untilIdle.Median() / show.untilIdle.Median();
     const double nLogN = n1 * std::log(n1) / (n0 * std::log(n0));
     // Halfway between n log n and n^2, on a logarithmic scale, tells the two apart.
     const double limit = std::sqrt(nLogN * (n1 / n0) * (n1 / n0));

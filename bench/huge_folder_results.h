@@ -7,16 +7,22 @@
 #include <cstddef>
 #include <string>
 
+// Memory growth over the runs, in bytes.
+struct MemorySamples {
+  Samples workingSet;
+  Samples privateBytes;
+  Samples heapInUse;
+};
+
 // One way of showing the folder (a system dialog or the dialog's ShowFolder), each run in a
 // process of its own.
 struct DialogMeasurement {
   Samples untilFull;
   Samples untilPainted;
-  Samples untilIdle; // the system dialogs only
+  Samples untilIdle; // then its message queue empty
   Samples relisting; // ShowFolder only
   Samples close;
-  Samples workingSet;   // growth in bytes, with the list full
-  Samples privateBytes; // the same for the private bytes
+  MemorySamples memory; // growth with the list full
   std::size_t expectedItems = 0;
   std::string note; // why it is missing or incomplete; empty when measured
 };
@@ -29,13 +35,12 @@ struct FolderMeasurement {
   double entryTextBytes = 0; // the same for ListFolder's full-path entries
   int runs = 0;
 
-  Samples floorPlain;        // FindFirstFileW / FindNextFileW
-  Samples floorBasic;        // FindFirstFileExW, basic information, large fetch: the calls ListFolder makes
-  Samples listFolder;        // ListFolder with "*.*"
-  Samples sortEntries;       // SortEntries on ListFolder's output
-  std::size_t listed = 0;    // ListFolder's EntryCount
-  Samples listingWorkingSet; // ListFolder + SortEntries with the entries held
-  Samples listingPrivateBytes;
+  Samples floorPlain;          // FindFirstFileW / FindNextFileW
+  Samples floorBasic;          // FindFirstFileExW, basic information, large fetch: the calls ListFolder makes
+  Samples listFolder;          // ListFolder with "*.*"
+  Samples sortEntries;         // SortEntries on ListFolder's output
+  std::size_t listed = 0;      // ListFolder's EntryCount
+  MemorySamples listingMemory; // ListFolder + SortEntries with the entries held
 
   DialogMeasurement showFolder;
   DialogMeasurement explorer;

@@ -12,6 +12,7 @@
 struct ShowFolderTimes {
   double untilFull = 0;    // from the call until the list holds every item
   double untilPainted = 0; // the same, and then painted (UpdateWindow returned)
+  double untilIdle = 0;    // the same, and then the message queue empty
   double relisting = 0;    // ShowFolder again after the filter changed
   double close = 0;        // Form_Unload with the list full
   std::size_t items = 0;   // what the list held
