@@ -1,0 +1,117 @@
+#include "tests/registration/com_checks.h"
+
+#include "registration/vostrel_h.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::wstring Failure(const wchar_t *what, HRESULT result) {
+  wchar_t code[16];
+  std::swprintf(code, 16, L"%08lx", static_cast<unsigned long>(result));
+  return std::wstring(what) + L" failed with " + code;
+}
+
+// Owns one reference.
+template <class T> struct Reference {
+  T *pointer = nullptr;
+  ~Reference() {
+    if (pointer != nullptr) {
+      pointer->Release();
+    }
+  }
+  void **put() { return reinterpret_cast<void **>(&pointer); }
+};
+
+struct Text {
+  BSTR value = nullptr;
+  ~Text() { SysFreeString(value); }
+};
+
+} // namespace
+
+std::wstring CreateByProgIdProblem() {
+  CLSID clsid{};
+  if (const HRESULT result = CLSIDFromProgID(L"Vostrel.NormDialog", &clsid); FAILED(result)) {
+    return Failure(L"CLSIDFromProgID", result);
+  }
+  if (!IsEqualCLSID(clsid, CLSID_NormDialog)) {
+    return L"the programmatic identifier names another class";
+  }
+  Reference<_NormDialog> dialog;
+  if (const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, dialog.put());
+      FAILED(result)) {
+    return Failure(L"CoCreateInstance", result);
+  }
+  Text caption;
+  if (const HRESULT result = dialog.pointer->get_DialogCaption(&caption.value); FAILED(result)) {
+    return Failure(L"DialogCaption", result);
+  }
+  return L"";
+}
+
+std::wstring RegisteredTypeLibraryFile() {
+  Text path;
+  if (const HRESULT result = QueryPathOfRegTypeLib(LIBID_Vostrel, 13, 0, LOCALE_USER_DEFAULT, &path.value);
+      FAILED(result)) {
+    return Failure(L"QueryPathOfRegTypeLib", result);
+  }
+  Reference<ITypeLib> library;
+  if (const HRESULT result =
+          LoadRegTypeLib(LIBID_Vostrel, 13, 0, LOCALE_USER_DEFAULT, reinterpret_cast<ITypeLib **>(library.put()));
+      FAILED(result)) {
+    return Failure(L"LoadRegTypeLib", result);
+  }
+  return std::wstring(path.value, SysStringLen(path.value));
+}
+
+std::wstring CrossApartmentProblem() {
+  Reference<_NormDialog> dialog;
+  if (const HRESULT result =
+          CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, dialog.put());
+      FAILED(result)) {
+    return Failure(L"CoCreateInstance", result);
+  }
+  IStream *stream = nullptr;
+  if (const HRESULT result = CoMarshalInterThreadInterfaceInStream(IID__NormDialog, dialog.pointer, &stream);
+      FAILED(result)) {
+    return Failure(L"CoMarshalInterThreadInterfaceInStream", result);
+  }
+  std::wstring problem;
+  std::atomic<bool> done = false;
+  std::thread other([&] {
+    // The proxy and the apartment go before `done`: their release still calls the object's
+    // apartment, which serves calls only while it waits here.
+    {
+      Apartment apartment;
+      Reference<_NormDialog> proxy;
+      if (const HRESULT result = CoGetInterfaceAndReleaseStream(stream, IID__NormDialog, proxy.put()); FAILED(result)) {
+        problem = Failure(L"CoGetInterfaceAndReleaseStream", result);
+      } else {
+        Text sent{SysAllocString(L"Über den Rand")};
+        Text received;
+        if (const HRESULT put = proxy.pointer->put_DialogCaption(sent.value); FAILED(put)) {
+          problem = Failure(L"DialogCaption through the proxy", put);
+        } else if (const HRESULT get = proxy.pointer->get_DialogCaption(&received.value); FAILED(get)) {
+          problem = Failure(L"reading DialogCaption through the proxy", get);
+        } else if (std::wstring(received.value, SysStringLen(received.value)) != L"Über den Rand") {
+          problem = L"the proxy read back another caption";
+        }
+      }
+    }
+    done = true;
+  });
+  // The object's apartment serves the calls through its message queue.
+  while (!done) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  other.join();
+  return problem;
+}

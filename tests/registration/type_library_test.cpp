@@ -1,0 +1,270 @@
+// The type library inside Vostrel.ocx, read back as a host's type library browser reads it.
+#include "tests/registration/component_files.h"
+
+#include "registration/vostrel_h.h"
+
+#include <gtest/gtest.h>
+
+#include <oleauto.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Owns one reference.
+template <class T> class Reference {
+public:
+  Reference() = default;
+  Reference(const Reference &) = delete;
+  Reference &operator=(const Reference &) = delete;
+  ~Reference() {
+    if (pointer_ != nullptr) {
+      pointer_->Release();
+    }
+  }
+  T *operator->() const { return pointer_; }
+  T *get() const { return pointer_; }
+  T **put() { return &pointer_; }
+
+private:
+  T *pointer_ = nullptr;
+};
+
+GUID Guid(const wchar_t *text) {
+  GUID guid{};
+  CLSIDFromString(text, &guid);
+  return guid;
+}
+
+std::wstring NameOf(ITypeInfo *info, MEMBERID member = MEMBERID_NIL) {
+  BSTR name = nullptr;
+  info->GetDocumentation(member, &name, nullptr, nullptr, nullptr);
+  std::wstring text = name != nullptr ? std::wstring(name, SysStringLen(name)) : L"";
+  SysFreeString(name);
+  return text;
+}
+
+// The fixed identifiers of the component, spelled out so that a change to them shows here.
+const GUID kLibraryId = Guid(L"{17d70d9c-5144-47d2-8242-5525e9318a60}");
+const GUID kInterfaceId = Guid(L"{efb14108-9592-48cf-a603-ec1314a0a594}");
+const GUID kClassId = Guid(L"{c1388533-8cb8-4bf3-9f08-da2ad3e5c14b}");
+const GUID kEventInterfaceId = Guid(L"{33922939-b0b6-4869-a786-82ef5346fd20}");
+const GUID kStandardOleLibraryId = Guid(L"{00020430-0000-0000-c000-000000000046}");
+
+class TypeLibraryTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(FileExists(component_)) << testing::PrintToString(component_);
+    ASSERT_EQ(LoadTypeLibEx(component_.c_str(), REGKIND_NONE, library_.put()), S_OK);
+  }
+
+  // The type at `index` with its attributes.
+  struct Type {
+    Reference<ITypeInfo> info;
+    TYPEATTR *attributes = nullptr;
+    ~Type() {
+      if (attributes != nullptr) {
+        info->ReleaseTypeAttr(attributes);
+      }
+    }
+  };
+  void Open(ITypeInfo *info, Type &type) {
+    info->AddRef();
+    *type.info.put() = info;
+    ASSERT_EQ(info->GetTypeAttr(&type.attributes), S_OK);
+  }
+  void OpenAt(UINT index, Type &type) {
+    Reference<ITypeInfo> info;
+    ASSERT_EQ(library_->GetTypeInfo(index, info.put()), S_OK);
+    Open(info.get(), type);
+  }
+
+  const std::wstring component_ = OwnComponentFile();
+  Reference<ITypeLib> library_;
+};
+
+TEST_F(TypeLibraryTest, IsTheControlLibraryVostrel13ForUsEnglish) {
+  TLIBATTR *attributes = nullptr;
+  ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
+  EXPECT_EQ(attributes->lcid, 1033u);
+  EXPECT_EQ(attributes->wMajorVerNum, 13);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  EXPECT_EQ(attributes->syskind, sizeof(void *) == 8 ? SYS_WIN64 : SYS_WIN32);
+  EXPECT_TRUE(attributes->wLibFlags & LIBFLAG_FCONTROL);
+  EXPECT_FALSE(attributes->wLibFlags & (LIBFLAG_FRESTRICTED | LIBFLAG_FHIDDEN));
+  library_->ReleaseTLibAttr(attributes);
+
+  BSTR name = nullptr;
+  BSTR helpString = nullptr;
+  ASSERT_EQ(library_->GetDocumentation(-1, &name, &helpString, nullptr, nullptr), S_OK);
+  EXPECT_STREQ(name, L"Vostrel");
+  EXPECT_STREQ(helpString, L"Vostrel");
+  SysFreeString(name);
+  SysFreeString(helpString);
+}
+
+TEST_F(TypeLibraryTest, HoldsTheInterfaceTheClassAndTheEventInterfaceInThatOrder) {
+  struct Expected {
+    const wchar_t *name;
+    GUID guid;
+    TYPEKIND kind;
+    WORD flags;
+  };
+  // A dual interface and a dispinterface are dispatchable whatever the description says. The
+  // dual interface shows as its dispatch half here; being OLE-automation compatible is a property
+  // of its vtable half, checked with the members.
+  const Expected expected[] = {
+      {L"_NormDialog", kInterfaceId, TKIND_DISPATCH,
+       TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE},
+      {L"NormDialog", kClassId, TKIND_COCLASS, TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL},
+      {L"__NormDialog", kEventInterfaceId, TKIND_DISPATCH,
+       TYPEFLAG_FHIDDEN | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE},
+  };
+  ASSERT_EQ(library_->GetTypeInfoCount(), std::size(expected));
+  for (UINT index = 0; index < std::size(expected); ++index) {
+    SCOPED_TRACE(expected[index].name);
+    Type type;
+    OpenAt(index, type);
+    EXPECT_EQ(NameOf(type.info.get()), expected[index].name);
+    EXPECT_TRUE(IsEqualGUID(type.attributes->guid, expected[index].guid));
+    EXPECT_EQ(type.attributes->typekind, expected[index].kind);
+    EXPECT_EQ(type.attributes->wTypeFlags, expected[index].flags);
+  }
+}
+
+TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
+  struct Member {
+    const wchar_t *name;
+    INVOKEKIND kind;
+    MEMBERID id;
+    VARTYPE type; // of the value a getter returns or a setter takes; VT_EMPTY for none
+  };
+  const Member expected[] = {
+      {L"ShowOpen", INVOKE_FUNC, 0x6003000b, VT_EMPTY},
+      {L"InitDir", INVOKE_PROPERTYGET, 0x68030009, VT_BSTR},
+      {L"InitDir", INVOKE_PROPERTYPUT, 0x68030009, VT_BSTR},
+      {L"FileCount", INVOKE_PROPERTYGET, 0x68030008, VT_I4},
+      {L"FileNameArray", INVOKE_PROPERTYGET, 0x68030007, VT_VARIANT},
+      {L"DialogCaption", INVOKE_PROPERTYGET, 0x68030006, VT_BSTR},
+      {L"DialogCaption", INVOKE_PROPERTYPUT, 0x68030006, VT_BSTR},
+      {L"DirectoriesOnly", INVOKE_PROPERTYGET, 0x68030005, VT_BOOL},
+      {L"DirectoriesOnly", INVOKE_PROPERTYPUT, 0x68030005, VT_BOOL},
+      {L"Filter", INVOKE_PROPERTYGET, 0x68030004, VT_BSTR},
+      {L"Filter", INVOKE_PROPERTYPUT, 0x68030004, VT_BSTR},
+      {L"FilterIndex", INVOKE_PROPERTYGET, 0x68030003, VT_I4},
+      {L"FilterIndex", INVOKE_PROPERTYPUT, 0x68030003, VT_I4},
+      {L"Cancelled", INVOKE_PROPERTYGET, 0x68030002, VT_BOOL},
+      {L"DialogX", INVOKE_PROPERTYGET, 0x68030001, VT_I4},
+      {L"DialogX", INVOKE_PROPERTYPUT, 0x68030001, VT_I4},
+      {L"DialogY", INVOKE_PROPERTYGET, 0x68030000, VT_I4},
+      {L"DialogY", INVOKE_PROPERTYPUT, 0x68030000, VT_I4},
+  };
+  Type dispatch;
+  OpenAt(0, dispatch);
+  // The vtable half of the dual interface.
+  HREFTYPE vtableReference = 0;
+  ASSERT_EQ(dispatch.info->GetRefTypeOfImplType(-1, &vtableReference), S_OK);
+  Reference<ITypeInfo> vtableInfo;
+  ASSERT_EQ(dispatch.info->GetRefTypeInfo(vtableReference, vtableInfo.put()), S_OK);
+  Type vtable;
+  Open(vtableInfo.get(), vtable);
+  EXPECT_EQ(vtable.attributes->typekind, TKIND_INTERFACE);
+  EXPECT_EQ(vtable.attributes->wTypeFlags, TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
+                                               TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE);
+  ASSERT_EQ(static_cast<std::size_t>(vtable.attributes->cFuncs), std::size(expected));
+  EXPECT_EQ(vtable.attributes->cVars, 0);
+
+  for (UINT index = 0; index < std::size(expected); ++index) {
+    const Member &member = expected[index];
+    SCOPED_TRACE(testing::Message() << "slot " << index + 1);
+    FUNCDESC *function = nullptr;
+    ASSERT_EQ(vtable.info->GetFuncDesc(index, &function), S_OK);
+    EXPECT_EQ(NameOf(vtable.info.get(), function->memid), member.name);
+    EXPECT_EQ(function->memid, member.id);
+    EXPECT_EQ(function->invkind, member.kind);
+    EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
+    EXPECT_EQ(function->callconv, CC_STDCALL);
+    EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_HRESULT);
+    EXPECT_EQ(function->oVft, static_cast<SHORT>((7 + index) * sizeof(void *)));
+    if (member.type == VT_EMPTY) {
+      EXPECT_EQ(function->cParams, 0);
+    } else {
+      ASSERT_EQ(function->cParams, 1);
+      const ELEMDESC &parameter = function->lprgelemdescParam[0];
+      if (member.kind == INVOKE_PROPERTYGET) {
+        EXPECT_EQ(parameter.paramdesc.wParamFlags, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL);
+        ASSERT_EQ(parameter.tdesc.vt, VT_PTR);
+        EXPECT_EQ(parameter.tdesc.lptdesc->vt, member.type);
+      } else {
+        EXPECT_EQ(parameter.paramdesc.wParamFlags, PARAMFLAG_FIN);
+        EXPECT_EQ(parameter.tdesc.vt, member.type);
+      }
+    }
+    vtable.info->ReleaseFuncDesc(function);
+  }
+
+  // Late-bound hosts reach the same identifiers by name.
+  for (const Member &member : expected) {
+    LPOLESTR name = const_cast<LPOLESTR>(member.name);
+    MEMBERID id = 0;
+    EXPECT_EQ(dispatch.info->GetIDsOfNames(&name, 1, &id), S_OK);
+    EXPECT_EQ(id, member.id) << testing::PrintToString(std::wstring(member.name));
+  }
+}
+
+TEST_F(TypeLibraryTest, TheInterfaceDerivesFromIDispatchOfTheStandardOleLibrary) {
+  Type dispatch;
+  OpenAt(0, dispatch);
+  HREFTYPE vtableReference = 0;
+  ASSERT_EQ(dispatch.info->GetRefTypeOfImplType(-1, &vtableReference), S_OK);
+  Reference<ITypeInfo> vtable;
+  ASSERT_EQ(dispatch.info->GetRefTypeInfo(vtableReference, vtable.put()), S_OK);
+  HREFTYPE baseReference = 0;
+  ASSERT_EQ(vtable->GetRefTypeOfImplType(0, &baseReference), S_OK);
+  Reference<ITypeInfo> base;
+  ASSERT_EQ(vtable->GetRefTypeInfo(baseReference, base.put()), S_OK);
+  EXPECT_EQ(NameOf(base.get()), L"IDispatch");
+  Reference<ITypeLib> baseLibrary;
+  UINT index = 0;
+  ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.put(), &index), S_OK);
+  TLIBATTR *attributes = nullptr;
+  ASSERT_EQ(baseLibrary->GetLibAttr(&attributes), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attributes->guid, kStandardOleLibraryId));
+  baseLibrary->ReleaseTLibAttr(attributes);
+}
+
+TEST_F(TypeLibraryTest, TheClassServesTheInterfaceAndSourcesTheEmptyEventInterface) {
+  Type coclass;
+  OpenAt(1, coclass);
+  ASSERT_EQ(coclass.attributes->cImplTypes, 2);
+  struct Implemented {
+    GUID guid;
+    INT flags;
+  };
+  const Implemented expected[] = {
+      {kInterfaceId, IMPLTYPEFLAG_FDEFAULT},
+      {kEventInterfaceId, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE},
+  };
+  for (UINT index = 0; index < 2; ++index) {
+    SCOPED_TRACE(index);
+    INT flags = 0;
+    ASSERT_EQ(coclass.info->GetImplTypeFlags(index, &flags), S_OK);
+    EXPECT_EQ(flags, expected[index].flags);
+    HREFTYPE reference = 0;
+    ASSERT_EQ(coclass.info->GetRefTypeOfImplType(index, &reference), S_OK);
+    Reference<ITypeInfo> implemented;
+    ASSERT_EQ(coclass.info->GetRefTypeInfo(reference, implemented.put()), S_OK);
+    Type type;
+    Open(implemented.get(), type);
+    EXPECT_TRUE(IsEqualGUID(type.attributes->guid, expected[index].guid));
+  }
+
+  Type events;
+  OpenAt(2, events);
+  EXPECT_EQ(events.attributes->cFuncs, 0);
+  EXPECT_EQ(events.attributes->cVars, 0);
+}
+
+} // namespace
