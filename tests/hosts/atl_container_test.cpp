@@ -189,7 +189,8 @@ TEST_F(AtlContainerTest, PropertiesWorkThroughTheContainersDispatch) {
 }
 
 TEST_F(AtlContainerTest, ARejectedValueShowsItsMessageModalToTheHostWindow) {
-  SetForegroundWindow(window_.get());
+  // Active on this thread only: taking the foreground would steal the focus of other programs'
+  // windows on the same display.
   SetActiveWindow(window_.get());
   ASSERT_EQ(GetActiveWindow(), window_.get());
   auto host = ControlHost::Make(Binding::Late, control_.query<_NormDialog>());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -41,6 +43,19 @@ void ExpectInitialValues(ControlHost &host) {
   EXPECT_EQ(host.GetLong(L"FileCount"), 0);
   EXPECT_EQ(host.GetText(L"DialogCaption"), L"NormDialog");
   EXPECT_EQ(host.Get(L"FileNameArray").errorCode, static_cast<HRESULT>(0x800A0009));
+}
+
+// Runs body on a new thread and waits for it; what it throws fails the test instead of ending
+// the process.
+void RunOnNewThread(const std::function<void()> &body) {
+  std::thread thread([&body] {
+    try {
+      body();
+    } catch (const std::exception &error) {
+      ADD_FAILURE() << "the thread failed: " << error.what();
+    }
+  });
+  thread.join();
 }
 
 class SharedStoreTest : public testing::Test {
@@ -84,7 +99,7 @@ TEST_F(SharedStoreTest, AControlOnASecondApartmentThreadSeesAFreshStore) {
   auto first = NewControl();
   SetEverySetting(*first);
 
-  std::thread second([] {
+  RunOnNewThread([] {
     const ComApartment apartment;
     ASSERT_EQ(apartment.Result(), S_OK);
     const OcxModule ocx; // its own class factory, as the thread's class lookup would give it
@@ -93,7 +108,6 @@ TEST_F(SharedStoreTest, AControlOnASecondApartmentThreadSeesAFreshStore) {
     ASSERT_EQ(control->PutLong(L"DialogX", 1234), S_OK);
     ASSERT_EQ(control->PutText(L"DialogCaption", L"Second thread"), S_OK);
   });
-  second.join();
 
   ExpectEverySetting(*first, L"Pick a file");
 }
@@ -101,14 +115,13 @@ TEST_F(SharedStoreTest, AControlOnASecondApartmentThreadSeesAFreshStore) {
 TEST_F(SharedStoreTest, AThreadThatCreatesAControlAgainAfterAnotherThreadEndedStartsAfresh) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(testing::Message() << "thread " << round + 1);
-    std::thread worker([] {
+    RunOnNewThread([] {
       const ComApartment apartment;
       const OcxModule ocx;
       auto control = ControlHost::Make(Binding::Early, ocx.CreateControl());
       ExpectInitialValues(*control);
       SetEverySetting(*control);
     });
-    worker.join();
   }
 }
 } // namespace
