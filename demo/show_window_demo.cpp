@@ -93,6 +93,8 @@ int wmain(int argc, wchar_t **argv) {
     return 2;
   }
   dialog = std::make_shared<frmCD>();
+  // Loaded without the opening handler, which would list a folder of this machine.
+  dialog->Load = nullptr;
   dialog->LoadWindow();
   FillWithSampleItems(*dialog);
   dialog->Move(1200, 900);

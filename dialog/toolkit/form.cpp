@@ -161,22 +161,35 @@ void Form::ShowPointer() const {
   SetCursor(LoadCursorW(nullptr, mousePointer_ == kHourglassPointer ? IDC_WAIT : IDC_ARROW));
 }
 
-void Form::SetFocus() const {
+void Form::SetFocus() {
+  focusBeforeDeactivation_ = nullptr;
   if (window_ != nullptr)
     ::SetFocus(window_);
 }
 
-void Form::FocusFirstControl() const {
+void Form::FocusFirstControl() {
   const auto first = std::find_if(tabOrder_.begin(), tabOrder_.end(), [](Control *c) { return c->CanTakeFocus(); });
-  if (first != tabOrder_.end())
-    (*first)->SetFocus();
+  if (first == tabOrder_.end())
+    return;
+  // Remembered as well: if another program's window is active, the form gets it when activated.
+  focusBeforeDeactivation_ = (*first)->hWnd();
+  (*first)->SetFocus();
 }
 
-void Form::MoveFocusInTabOrder(bool backward) const {
+Control *Form::ActiveControl() const {
+  // While another program's window is active this thread has no focus; the form goes on from
+  // the control that had it.
+  HWND focus = GetFocus();
+  if (focus == nullptr || (focus != window_ && !IsChild(window_, focus)))
+    focus = focusBeforeDeactivation_;
+  return ControlHolding(focus, tabOrder_);
+}
+
+void Form::MoveFocusInTabOrder(bool backward) {
   const int count = static_cast<int>(tabOrder_.size());
   if (count == 0)
     return;
-  Control *current = ControlHolding(GetFocus(), tabOrder_);
+  Control *current = ActiveControl();
   int position = -1;
   if (current != nullptr)
     position = static_cast<int>(std::find(tabOrder_.begin(), tabOrder_.end(), current) - tabOrder_.begin());
@@ -187,10 +200,11 @@ void Form::MoveFocusInTabOrder(bool backward) const {
     Control *candidate = tabOrder_[static_cast<std::size_t>(next)];
     if (!candidate->CanTakeFocus())
       continue;
+    focusBeforeDeactivation_ = candidate->hWnd();
     candidate->SetFocus();
     // Like a dialog: an edit field reached with Tab has its whole text selected.
     const HWND focus = GetFocus();
-    if (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
       SendMessageW(focus, EM_SETSEL, 0, -1);
     return;
   }
@@ -247,7 +261,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // Like a dialog, the form gives the focus back to the control that had it.
     if (LOWORD(wParam) == WA_INACTIVE) {
       const HWND focus = GetFocus();
-      focusBeforeDeactivation_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+      if (focus != nullptr && IsChild(window_, focus))
+        focusBeforeDeactivation_ = focus;
+      else if (focus == window_)
+        focusBeforeDeactivation_ = nullptr;
     } else if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) &&
                IsChild(window_, focusBeforeDeactivation_)) {
       ::SetFocus(focusBeforeDeactivation_);

@@ -63,13 +63,16 @@ public:
   int MousePointer() const noexcept { return mousePointer_; }
   void SetMousePointer(int pointer);
   // Gives the keyboard focus to the form's own window.
-  void SetFocus() const;
+  void SetFocus();
 
   // For the controls: the tab order is the order in which they were created.
   void AddToTabOrder(Control &control) { tabOrder_.push_back(&control); }
   const std::vector<Control *> &TabOrder() const noexcept { return tabOrder_; }
   // Moves the focus to the next (or previous) control that can take it, as Tab does.
-  void MoveFocusInTabOrder(bool backward) const;
+  void MoveFocusInTabOrder(bool backward);
+  // The control that has the focus, or had it when another window was activated; null when the
+  // form itself has it.
+  Control *ActiveControl() const;
 
   std::shared_ptr<Form> KeepAlive() { return weak_from_this().lock(); }
   void RecordFailure(std::exception_ptr failure);
@@ -86,7 +89,7 @@ private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool RunUnload(int unloadMode);
   void DestroyWindowNow();
-  void FocusFirstControl() const;
+  void FocusFirstControl();
   void ShowPointer() const;
 
   FormDesign design_;

@@ -18,6 +18,7 @@ void AddSampleItems(frmCD &form) {
 
 std::shared_ptr<frmCD> LoadedDialogWithSampleItems() {
   auto form = std::make_shared<frmCD>();
+  form->Load = nullptr;
   form->LoadWindow();
   AddSampleItems(*form);
   return form;
@@ -35,7 +36,7 @@ namespace {
 
 struct ModalRun {
   Form *form;
-  std::vector<std::function<void()>> steps;
+  std::vector<ModalStep> steps;
   AfterLastStep after;
   std::size_t next = 0;
   DWORD deadline;
@@ -53,8 +54,9 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
     return;
   }
   if (run.next < run.steps.size()) {
-    const std::function<void()> step = run.steps[run.next++];
-    step();
+    ModalStep step = run.steps[run.next];
+    if (step())
+      ++run.next;
   } else if (run.after == AfterLastStep::Unload) {
     run.form->UnloadWindow();
   }
@@ -62,15 +64,28 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-void RunModal(Form &form, std::vector<std::function<void()>> steps, AfterLastStep after, DWORD limitMilliseconds) {
+void RunModal(Form &form, std::vector<ModalStep> steps, AfterLastStep after, DWORD limitMilliseconds) {
   ModalRun run{&form, std::move(steps), after, 0, GetTickCount() + limitMilliseconds};
-  ModalRun *outer = std::exchange(currentRun, &run);
+  // Also when the show ends with a failure that the test expects.
+  struct Restore {
+    ModalRun &run;
+    ModalRun *outer;
+    ~Restore() {
+      KillTimer(nullptr, run.timer);
+      currentRun = outer;
+    }
+  } restore{run, std::exchange(currentRun, &run)};
   run.timer = SetTimer(nullptr, 0, 15, RunNextStep);
   ASSERT_NE(run.timer, 0u);
   form.ShowModal();
-  KillTimer(nullptr, run.timer);
-  currentRun = outer;
   EXPECT_EQ(run.next, run.steps.size()) << "the window closed before every step had run";
+}
+
+void MakeActive(const Form &form) {
+  if (GetActiveWindow() != form.hWnd()) {
+    SetForegroundWindow(form.hWnd());
+    SetActiveWindow(form.hWnd());
+  }
 }
 
 void PostClick(HWND window, POINT point, WPARAM keys) {

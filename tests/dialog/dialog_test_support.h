@@ -8,9 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-// A new dialog window, loaded and filled with a few fixed items (two folders, three files).
+// A new dialog window as designed, loaded without its opening handler (which would list a
+// folder) and filled with a few fixed items (two folders, three files).
 std::shared_ptr<frmCD> LoadedDialogWithSampleItems();
 void AddSampleItems(frmCD &form);
 
@@ -21,9 +24,33 @@ void PumpMessages();
 // loop: each step runs once the messages posted by the previous one have been handled. After
 // the last step the form is unloaded from code if it is still loaded, unless the steps are to
 // close it themselves. A form still open after the time limit fails the test and is unloaded.
+//
+// A step that returns false runs again at the next tick, until it returns true or the time is up:
+// input that another program on the same display took away (by activating its own window in the
+// middle of a click) is tried again.
+class ModalStep {
+public:
+  template <typename Step> ModalStep(Step step) {
+    if constexpr (std::is_same_v<std::invoke_result_t<Step &>, bool>)
+      run_ = std::move(step);
+    else
+      run_ = [step = std::move(step)]() mutable {
+        step();
+        return true;
+      };
+  }
+  bool operator()() { return run_(); }
+
+private:
+  std::function<bool()> run_;
+};
 enum class AfterLastStep { Unload, ExpectClosed };
-void RunModal(Form &form, std::vector<std::function<void()>> steps, AfterLastStep after = AfterLastStep::Unload,
+void RunModal(Form &form, std::vector<ModalStep> steps, AfterLastStep after = AfterLastStep::Unload,
               DWORD limitMilliseconds = 15000);
+
+// Makes the form the active window again if another program's window took the activation; the
+// form gives the focus back to the control that had it.
+void MakeActive(const Form &form);
 
 // Real mouse and keyboard messages, posted as the input queue would deliver them.
 void PostClick(HWND window, POINT point, WPARAM keys = 0);

@@ -217,7 +217,9 @@ TEST_F(FrmCDLayout, ListShowsItemsWithTheirTextsAndImages) {
   }
 }
 
-TEST_F(FrmCDLayout, EveryEventIsWiredToItsHandler) {
+TEST(FrmCD, EveryEventIsWiredToItsHandlerAndTheVariablesStartEmpty) {
+  const auto form = std::make_shared<frmCD>();
+  EXPECT_EQ(form->Caption(), L"Form1");
   EXPECT_TRUE(form->Load && form->QueryUnload && form->Unload);
   EXPECT_TRUE(form->LV.ItemClick && form->LV.MouseDown && form->LV.DblClick);
   EXPECT_TRUE(form->cmdBack.Click && form->cmdList.Click && form->cmdReport.Click);

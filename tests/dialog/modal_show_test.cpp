@@ -11,9 +11,10 @@
 
 namespace {
 
-// The control of the dialog that holds the keyboard focus (a combo box holds it in its edit).
+// The control of the dialog that holds the keyboard focus (a combo box holds it in its edit), or
+// held it when another program's window on the same display was activated.
 std::string FocusedControl(const frmCD &form) {
-  const HWND focus = GetFocus();
+  const Control *active = form.ActiveControl();
   const struct {
     const char *name;
     const Control &control;
@@ -27,10 +28,19 @@ std::string FocusedControl(const frmCD &form) {
                   {"cmdCanc", form.cmdCanc},
                   {"cmdOpen", form.cmdOpen}};
   for (const auto &entry : controls) {
-    if (focus != nullptr && (entry.control.hWnd() == focus || IsChild(entry.control.hWnd(), focus)))
+    if (active == &entry.control)
       return entry.name;
   }
-  return focus == form.hWnd() ? "the form" : "elsewhere";
+  return active != nullptr ? "another control" : "no control";
+}
+
+// Where a key for the focused control goes.
+HWND KeyTarget(const frmCD &form) {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && (focus == form.hWnd() || IsChild(form.hWnd(), focus)))
+    return focus;
+  const Control *active = form.ActiveControl();
+  return active != nullptr ? active->hWnd() : form.hWnd();
 }
 
 void SetShiftKey(bool down) {
@@ -58,17 +68,25 @@ TEST(ModalShow, TabAndShiftTabFollowTheTabOrderRoundTheWindow) {
   const std::vector<std::string> forward = {"cmdBack",   "cmdList", "cmdReport", "cboPath", "txtFilename",
                                             "cboFilter", "cmdCanc", "cmdOpen",   "LV"};
   std::vector<std::string> seen;
-  std::vector<std::function<void()>> steps;
+  std::vector<ModalStep> steps;
   for (std::size_t press = 0; press < forward.size(); ++press) {
-    steps.push_back([&] { PostKey(GetFocus(), VK_TAB); });
-    steps.push_back([&] { seen.push_back(FocusedControl(*form)); });
+    steps.push_back([&] {
+      MakeActive(*form);
+      PostKey(KeyTarget(*form), VK_TAB);
+    });
+    steps.push_back([&] {
+      MakeActive(*form);
+      seen.push_back(FocusedControl(*form));
+    });
   }
   steps.push_back([&] {
+    MakeActive(*form);
     SetShiftKey(true);
-    PostKey(GetFocus(), VK_TAB);
+    PostKey(KeyTarget(*form), VK_TAB);
   });
   steps.push_back([&] {
     SetShiftKey(false);
+    MakeActive(*form);
     seen.push_back(FocusedControl(*form));
   });
   RunModal(*form, steps);
@@ -84,13 +102,18 @@ TEST(ModalShow, EnterAndEscapePressNeitherOpenNorCancel) {
   form->cmdCanc.Click = [&] { ++clicks; };
   int unloads = 0;
   form->QueryUnload = [&](int &, int) { ++unloads; };
-  std::vector<std::function<void()>> steps;
+  std::vector<ModalStep> steps;
   for (Control *target : std::vector<Control *>{&form->LV, &form->txtFilename, &form->cboPath, &form->cmdOpen}) {
-    steps.push_back([target] { target->SetFocus(); });
-    steps.push_back([] {
+    steps.push_back([&form, target] {
+      MakeActive(*form);
+      target->SetFocus();
+    });
+    steps.push_back([&form, target] {
+      MakeActive(*form);
+      EXPECT_EQ(form->ActiveControl(), target);
       for (const UINT key : {VK_RETURN, VK_ESCAPE}) {
-        PostKey(GetFocus(), key);
-        PostMessageW(GetFocus(), WM_CHAR, key, 1);
+        PostKey(KeyTarget(*form), key);
+        PostMessageW(KeyTarget(*form), WM_CHAR, key, 1);
       }
     });
     steps.push_back([&] {
@@ -210,23 +233,18 @@ TEST(ModalShow, AQuitMessageEndsTheShowAndIsPostedAgain) {
   EXPECT_EQ(quit.wParam, 7u);
 }
 
-HWND backButton = nullptr;
-
-void CALLBACK PressBackButton(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  SendMessageW(backButton, BM_CLICK, 0, 0);
-}
-
 TEST(ModalShow, AFailingHandlerEndsTheShowAndReachesTheCaller) {
   Form other(FormDesign{L"Other window", 3000, 2000});
   other.LoadWindow();
   ShowWindow(other.hWnd(), SW_SHOWNOACTIVATE);
   const auto form = LoadedDialogWithSampleItems();
   form->cmdBack.Click = [] { throw std::runtime_error("handler failed"); };
-  backButton = form->cmdBack.hWnd();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20, PressBackButton);
-  EXPECT_THROW(form->ShowModal(), std::runtime_error);
-  KillTimer(nullptr, timer);
+  // The button's notification, as a press sends it.
+  const auto pressBack = [&] {
+    SendMessageW(form->hWnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->cmdBack.hWnd()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form->cmdBack.hWnd()));
+  };
+  EXPECT_THROW(RunModal(*form, {pressBack}, AfterLastStep::ExpectClosed, 3000), std::runtime_error);
   EXPECT_EQ(form->hWnd(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(other.hWnd()));
 }

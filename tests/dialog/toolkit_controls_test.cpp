@@ -88,8 +88,10 @@ TEST_F(ToolkitControls, TheUsersChoiceWithTheKeyboardRaisesClickWithTheChosenTex
   for (const wchar_t *text : {L"B:\\", L"A:\\", L"C:\\"})
     form.sorted.AddItem(text);
   form.sorted.SetText(L"A:\\");
-  form.sorted.SetFocus();
-  const HWND edit = GetFocus();
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  ASSERT_TRUE(GetComboBoxInfo(form.sorted.hWnd(), &parts));
+  const HWND edit = parts.hwndItem;
   ASSERT_TRUE(IsChild(form.sorted.hWnd(), edit));
   SendMessageW(edit, WM_KEYDOWN, VK_DOWN, 1);
   PumpMessages();

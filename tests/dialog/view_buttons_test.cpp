@@ -15,52 +15,68 @@ BitmapPixels Image(const frmCD &form, int index) {
   return PixelsOf(form.ImageList1.ListImages(index).Picture().Handle());
 }
 
-void Press(const PictureButton &button) {
-  RECT face;
-  GetClientRect(button.hWnd(), &face);
-  PostClick(button.hWnd(), CentreOf(face));
+// Counts the presses of the two view buttons on the way to their handlers.
+struct PressCounter {
+  explicit PressCounter(frmCD &form) : form(form) {
+    form.cmdList.Click = [this] {
+      ++presses;
+      this->form.cmdList_Click();
+    };
+    form.cmdReport.Click = [this] {
+      ++presses;
+      this->form.cmdReport_Click();
+    };
+  }
+  frmCD &form;
+  int presses = 0;
+};
+
+// A step that presses the button with the mouse, and presses again at the next tick if another
+// program's window took the click away.
+ModalStep Press(const frmCD &form, const PictureButton &button, const PressCounter &counter, int pressNumber) {
+  return [&form, &button, &counter, pressNumber] {
+    if (counter.presses >= pressNumber)
+      return true;
+    MakeActive(form);
+    RECT face;
+    GetClientRect(button.hWnd(), &face);
+    PostClick(button.hWnd(), CentreOf(face));
+    return false;
+  };
 }
 
 TEST(ViewButtons, SwitchTheViewAndThePicturesAndKeepTheSelection) {
   const auto form = LoadedDialogWithSampleItems();
+  const PressCounter counter(*form);
   form->txtFilename.SetText(L"C:\\Data\\Notes.doc C:\\Data\\Song.mp3");
-  const auto checkState = [&](LONG view, int listImage, int reportImage) {
-    EXPECT_EQ(GetWindowLongW(form->LV.hWnd(), GWL_STYLE) & LVS_TYPEMASK, view);
-    EXPECT_EQ(Shown(form->cmdList), Image(*form, listImage));
-    EXPECT_EQ(Shown(form->cmdReport), Image(*form, reportImage));
-    EXPECT_EQ(GetFocus(), form->hWnd()) << "the window itself takes the focus";
-    EXPECT_TRUE(form->LV.ListItems()(3).Selected());
-    EXPECT_TRUE(form->LV.ListItems()(5).Selected());
-    EXPECT_FALSE(form->LV.ListItems()(4).Selected());
-    EXPECT_EQ(form->LV.ListItems()(4).Text(), L"Readme.txt");
-    EXPECT_EQ(form->txtFilename.Text(), L"C:\\Data\\Notes.doc C:\\Data\\Song.mp3");
+  const auto checkState = [&](const char *when, LONG view, int listImage, int reportImage) {
+    return [&, when, view, listImage, reportImage] {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(GetWindowLongW(form->LV.hWnd(), GWL_STYLE) & LVS_TYPEMASK, view);
+      EXPECT_EQ(Shown(form->cmdList), Image(*form, listImage));
+      EXPECT_EQ(Shown(form->cmdReport), Image(*form, reportImage));
+      EXPECT_EQ(form->ActiveControl(), nullptr) << "the window itself takes the focus";
+      if (GetActiveWindow() == form->hWnd()) {
+        EXPECT_EQ(GetFocus(), form->hWnd());
+      }
+      EXPECT_TRUE(form->LV.ListItems()(3).Selected());
+      EXPECT_TRUE(form->LV.ListItems()(5).Selected());
+      EXPECT_FALSE(form->LV.ListItems()(4).Selected());
+      EXPECT_EQ(form->LV.ListItems()(4).Text(), L"Readme.txt");
+      EXPECT_EQ(form->txtFilename.Text(), L"C:\\Data\\Notes.doc C:\\Data\\Song.mp3");
+    };
   };
   RunModal(*form, {[&] {
                      EXPECT_EQ(Shown(form->cmdList), Image(*form, 3));
                      EXPECT_EQ(Shown(form->cmdReport), Image(*form, 5));
                      form->LV.ListItems()(3).SetSelected(true);
                      form->LV.ListItems()(5).SetSelected(true);
-                     Press(form->cmdReport);
                    },
-                   [&] {
-                     SCOPED_TRACE("report");
-                     checkState(LVS_REPORT, 3, 6);
-                     Press(form->cmdReport);
-                   },
-                   [&] {
-                     SCOPED_TRACE("report again");
-                     checkState(LVS_REPORT, 3, 6);
-                     Press(form->cmdList);
-                   },
-                   [&] {
-                     SCOPED_TRACE("list");
-                     checkState(LVS_LIST, 4, 5);
-                     Press(form->cmdList);
-                   },
-                   [&] {
-                     SCOPED_TRACE("list again");
-                     checkState(LVS_LIST, 4, 5);
-                   }});
+                   Press(*form, form->cmdReport, counter, 1), checkState("report", LVS_REPORT, 3, 6),
+                   Press(*form, form->cmdReport, counter, 2), checkState("report again", LVS_REPORT, 3, 6),
+                   Press(*form, form->cmdList, counter, 3), checkState("list", LVS_LIST, 4, 5),
+                   Press(*form, form->cmdList, counter, 4), checkState("list again", LVS_LIST, 4, 5)});
+  EXPECT_EQ(counter.presses, 4);
 }
 
 TEST(ViewButtons, ReportViewShowsOneItemPerRowInTheColumn) {
