@@ -9,11 +9,12 @@
 // Where the registration of Vostrel.ocx lives, below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
 //
 // A 32-bit and a 64-bit copy of the component can be registered side by side. Each has its own
-// class key (and interface keys) below its bitness's classes root; the programmatic identifier and
-// the type library key are shared, with one file subkey per bitness. Every path here is meant for
-// the 64-bit registry view (KEY_WOW64_64KEY), where the 32-bit classes root is
-// Software\Classes\Wow6432Node: named outright, because Wine splits the current user's classes by
-// bitness only when the path says so.
+// class key below its bitness's classes root, and its own file entry under the type library key.
+// The programmatic identifier, the type library key and the interface keys (written below both
+// classes roots, since hosts of either bitness marshal the interfaces) are shared: they stay
+// until the last copy in the scope is unregistered. Every path here is meant for the 64-bit
+// registry view (KEY_WOW64_64KEY), where the 32-bit classes root is Software\Classes\Wow6432Node:
+// named outright, because Wine does not redirect the current user's classes for 32-bit programs.
 
 enum class Bitness { Bits32, Bits64 };
 
