@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,6 +144,8 @@ struct UnloadCase {
   std::function<void(frmCD &)> close;
   int expectedMode;
 };
+
+void PrintTo(const UnloadCase &cause, std::ostream *out) { *out << cause.name; }
 
 class UnloadModes : public testing::TestWithParam<UnloadCase> {};
 
