@@ -86,8 +86,8 @@ void SurveyFolder(FolderMeasurement &measurement) {
 
 void MeasureListing(FolderMeasurement &measurement) {
   const std::wstring &folder = measurement.folder;
-  measurement.runs = TimingRuns(measurement.files);
-  for (int run = 0; run < measurement.runs; ++run) {
+  const int runs = TimingRuns(measurement.files);
+  for (int run = 0; run < runs; ++run) {
     // Taking turns within a run spreads a busy spell of the machine over all of them.
     measurement.floorPlain.Add(TimeOnce([&] { EnumeratePlain(folder); }));
     measurement.floorBasic.Add(TimeOnce([&] { EnumerateBasic(folder); }));

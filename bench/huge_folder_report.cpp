@@ -38,6 +38,12 @@ void PrintTimeRow(const char *number, const char *what, const Samples &samples, 
               median / static_cast<double>(folder.Entries()) * 1e6, median / folder.Floor());
 }
 
+// A sum of two medians, which has no runs of its own.
+void PrintSumRow(const char *what, double seconds, const FolderMeasurement &folder) {
+  std::printf("%-2s %-52s %9.3f %5s %10.2f %9.2f\n", "", what, seconds, "-",
+              seconds / static_cast<double>(folder.Entries()) * 1e6, seconds / folder.Floor());
+}
+
 void PrintDialogRows(const char *name, const DialogMeasurement &dialog, const FolderMeasurement &folder) {
   const std::string prefix = std::string(name) + ": ";
   PrintTimeRow("", (prefix + "until the list holds every entry").c_str(), dialog.untilFull, folder,
@@ -97,7 +103,9 @@ void PrintFolderTable(const FolderMeasurement &m) {
   PrintTimeRow("", "floor: FindFirstFileExW basic, large fetch", m.floorBasic, m);
   PrintTimeRow("2", "ListFolder \"*.*\"", m.listFolder, m);
   PrintTimeRow("", "SortEntries (on ListFolder's order)", m.sortEntries, m);
-  PrintTimeRow("", "floor + SortEntries", Single(m.Floor() + m.sortEntries.Median()), m);
+  if (m.listed != m.Entries())
+    std::printf("   (ListFolder listed %zu of the %zu entries)\n", m.listed, m.Entries());
+  PrintSumRow("floor + SortEntries", m.Floor() + m.sortEntries.Median(), m);
   PrintDialogRows("ShowFolder", m.showFolder, m);
   PrintTimeRow("", "ShowFolder again after a filter change, painted", m.showFolder.relisting, m,
                NotMeasured(m.showFolder));
@@ -198,14 +206,12 @@ void PrintTargets(const std::vector<FolderMeasurement> &measurements) {
   const double floorAndSort = target->Floor() + target->sortEntries.Median();
   PrintTarget("100,000 files: ShowFolder idle / (floor + SortEntries), <= 1.2", shown,
               shown ? show.untilIdle.Median() / floorAndSort : 0, "x", 1.2, false);
-  PrintTarget(
-      "100,000 files: Explorer style / ShowFolder, >= 20", shown && !target->explorer.untilFull.Empty(),
-      shown && !target->explorer.untilFull.Empty() ? target->explorer.untilFull.Median() / show.untilFull.Median() : 0,
-      "x", 20, true);
-  PrintTarget(
-      "100,000 files: old style / ShowFolder, >= 5", shown && !target->oldStyle.untilFull.Empty(),
-      shown && !target->oldStyle.untilFull.Empty() ? target->oldStyle.untilFull.Median() / show.untilFull.Median() : 0,
-      "x", 5, true);
+  const bool explorer = shown && !target->explorer.untilIdle.Empty();
+  PrintTarget("100,000 files: Explorer style / ShowFolder, idle, >= 20", explorer,
+              explorer ? target->explorer.untilIdle.Median() / show.untilIdle.Median() : 0, "x", 20, true);
+  const bool oldStyle = shown && !target->oldStyle.untilIdle.Empty();
+  PrintTarget("100,000 files: old style / ShowFolder, idle, >= 5", oldStyle,
+              oldStyle ? target->oldStyle.untilIdle.Median() / show.untilIdle.Median() : 0, "x", 5, true);
   PrintTarget("100,000 files: Form_Unload with the list full, < 50 ms", !show.close.Empty(),
               show.close.Empty() ? 0 : show.close.Median() * 1000, "ms", 50, false);
   const double entries = static_cast<double>(target->Entries());
@@ -222,8 +228,9 @@ void PrintTargets(const std::vector<FolderMeasurement> &measurements) {
     const double nLogN = n1 * std::log(n1) / (n0 * std::log(n0));
     // Halfway between n log n and n^2, on a logarithmic scale, tells the two apart.
     const double limit = std::sqrt(nLogN * (n1 / n0) * (n1 / n0));
-    std::printf("   %-62s %9.2f %-6s %s (n log n %.2f, n^2 %.1f)\n", "100,000 -> 300,000 files: ShowFolder growth",
-                growth, "x", growth <= limit ? "met" : "NOT met", nLogN, (n1 / n0) * (n1 / n0));
+    std::printf("   %-62s %9.2f %-6s %s (n log n %.2f, n^2 %.1f)\n",
+                "100,000 -> 300,000 files: ShowFolder growth, idle", growth, "x", growth <= limit ? "met" : "NOT met",
+                nLogN, (n1 / n0) * (n1 / n0));
   } else {
     PrintTarget("100,000 -> 300,000 files: ShowFolder grows like n log n", false, 0, "", 0, false);
   }

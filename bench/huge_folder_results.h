@@ -33,7 +33,6 @@ struct FolderMeasurement {
   std::size_t folders = 0;
   double nameTextBytes = 0;  // every name with its terminating NUL, in UTF-16: what any list must hold
   double entryTextBytes = 0; // the same for ListFolder's full-path entries
-  int runs = 0;
 
   Samples floorPlain;          // FindFirstFileW / FindNextFileW
   Samples floorBasic;          // FindFirstFileExW, basic information, large fetch: the calls ListFolder makes
