@@ -161,7 +161,7 @@ TEST_P(PropertyTest, ResultsBeforeAnyDialogAreNoneAndFileNameArrayFailsWithSubsc
     EXPECT_EQ(reading.result, kSubscriptOutOfRange) << HresultText(reading.result);
   }
   EXPECT_EQ(reading.errorCode, kSubscriptOutOfRange) << HresultText(reading.errorCode);
-  EXPECT_FALSE(reading.description.empty()) << "the host gets a description of the error";
+  EXPECT_EQ(reading.description, L"Subscript out of range") << "the host gets the error's description";
   EXPECT_EQ(reading.value->vt, VT_EMPTY) << "no array comes with the error";
 
   EXPECT_EQ(host_->GetLong(L"FileCount"), 0) << "the failed read changes nothing";

@@ -83,7 +83,7 @@ function main() {
   } catch (e) {
     checkEqual(e.number & 0xFFFF, 9, "error number of FileNameArray before any dialog");
     checkEqual(e.number >>> 0, 0x800A0009, "HRESULT of FileNameArray before any dialog");
-    check(e.description !== "", "FileNameArray's error has a description");
+    checkEqual(e.description, "Subscript out of range", "description of FileNameArray's error");
   }
   checkEqual(names, "untouched", "FileNameArray's failed read assigns nothing");
 

@@ -95,7 +95,7 @@ CheckNoError "reading the start values"
 value = "untouched"
 value = d.FileNameArray
 CheckEqual Err.Number, 9, "Err.Number of FileNameArray before any dialog"
-Check Err.Description <> "", "FileNameArray's error has a description"
+CheckEqual Err.Description, "Subscript out of range", "Err.Description of FileNameArray before any dialog"
 Err.Clear
 CheckEqual value, "untouched", "FileNameArray's failed read assigns nothing"
 
