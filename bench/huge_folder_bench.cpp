@@ -137,6 +137,12 @@ bool RunOnce(DialogMeasurement &dialog, const std::wstring &arguments, double bu
                                                        {"workingSet", &dialog.memory.workingSet},
                                                        {"privateBytes", &dialog.memory.privateBytes},
                                                        {"heapInUse", &dialog.memory.heapInUse}};
+  const double items = ValueOr(run, "items", static_cast<double>(dialog.expectedItems));
+  if (items != static_cast<double>(dialog.expectedItems)) {
+    dialog.note = "the list held " + std::to_string(static_cast<std::size_t>(items)) + " of " +
+                  std::to_string(dialog.expectedItems) + " entries";
+    return false;
+  }
   for (const auto &[name, samples] : fields) {
     const auto found = run.values.find(name);
     if (found != run.values.end())
