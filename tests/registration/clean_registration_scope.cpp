@@ -22,6 +22,13 @@ std::vector<std::pair<bool, std::wstring>> CleanRegistrationScope::UnregisterAll
 }
 
 CleanRegistrationScope::CleanRegistrationScope(Regsvr32Scope scope, bool recordClasses) : scope_(scope) {
+  // A fresh prefix has no per-user classes key yet. The first registration makes it and, rightly,
+  // no unregistration takes it away again; it is made here so the snapshot starts with it.
+  HKEY classes = nullptr;
+  if (RegCreateKeyExW(root(), kClasses, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WOW64_64KEY, nullptr,
+                      &classes, nullptr) == ERROR_SUCCESS) {
+    RegCloseKey(classes);
+  }
   foundRegistered_ = UnregisterAll();
   if (recordClasses) {
     start_.emplace(root(), kClasses);

@@ -104,7 +104,7 @@ TEST_F(MachineRegistrationTest, TheTypeLibraryResolvesToTheComponentFile) {
 TEST_F(MachineRegistrationTest, TheInterfaceMarshalsToAnotherApartment) { EXPECT_EQ(CrossApartmentProblem(), L""); }
 
 // A key that cannot take the registration's subkeys: below a volatile key only volatile ones can
-// be made.
+// be made. (The scope makes the per-user classes key first, so only this key is volatile.)
 TEST(FailedRegistrationTest, IsReportedAndTakesBackWhatItWrote) {
   const std::wstring component = OwnComponentFile();
   ASSERT_TRUE(FileExists(component));

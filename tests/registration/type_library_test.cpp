@@ -114,7 +114,8 @@ TEST_F(TypeLibraryTest, HoldsTheInterfaceTheClassAndTheEventInterfaceInThatOrder
   };
   // A dual interface and a dispinterface are dispatchable whatever the description says. The
   // dual interface shows as its dispatch half here; being OLE-automation compatible is a property
-  // of its vtable half, checked with the members.
+  // of its vtable half, checked with the members. Wine's 32-bit oleaut32 reports that flag on the
+  // dispatch half too and the 64-bit one does not, so it is left out of this comparison.
   const Expected expected[] = {
       {L"_NormDialog", kInterfaceId, TKIND_DISPATCH,
        TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE},
@@ -130,7 +131,7 @@ TEST_F(TypeLibraryTest, HoldsTheInterfaceTheClassAndTheEventInterfaceInThatOrder
     EXPECT_EQ(NameOf(type.info.get()), expected[index].name);
     EXPECT_TRUE(IsEqualGUID(type.attributes->guid, expected[index].guid));
     EXPECT_EQ(type.attributes->typekind, expected[index].kind);
-    EXPECT_EQ(type.attributes->wTypeFlags, expected[index].flags);
+    EXPECT_EQ(type.attributes->wTypeFlags & ~TYPEFLAG_FOLEAUTOMATION, expected[index].flags);
   }
 }
 
