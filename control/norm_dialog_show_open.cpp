@@ -1,4 +1,51 @@
+// ShowOpen: the dialog, shown modally on the host's thread.
 #include "control/com_error.h"
+#include "control/dialog_settings.h"
 #include "control/norm_dialog.h"
+#include "dialog/frm_cd.h"
+#include "helpers/proper_case.h"
 
-STDMETHODIMP NormDialog::ShowOpen() { return ReportError(E_NOTIMPL, L"The dialog is not available yet"); }
+#include <memory>
+#include <string>
+
+namespace {
+std::wstring CurrentFolder() {
+  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  std::wstring folder(needed, L'\0');
+  const DWORD written = GetCurrentDirectoryW(needed, folder.data());
+  folder.resize(written < needed ? written : 0);
+  return folder;
+}
+} // namespace
+
+STDMETHODIMP NormDialog::ShowOpen() {
+  return GuardedCall([&] {
+    DialogSettings &settings = ThreadSettings();
+    // A host timer or event running inside the dialog's own message loop must not start a second
+    // modal loop on the same window.
+    if (settings.DialogForm && settings.DialogForm->IsLoaded()) {
+      return ReportError(E_UNEXPECTED, L"The dialog is already open on this thread");
+    }
+    // Each dialog starts with no results: Open appends to FileNames, and nothing else would ever
+    // clear Cancelled.
+    settings.ResetResults();
+    if (settings.InitDir.empty()) {
+      settings.InitDir = ProperCase(CurrentFolder());
+    }
+    if (!settings.DialogForm) {
+      settings.DialogForm = std::make_shared<frmCD>();
+    }
+    // The window empties DialogForm when it unloads; this reference keeps it alive to the end.
+    const std::shared_ptr<frmCD> dialog = settings.DialogForm;
+    try {
+      dialog->ShowModal();
+    } catch (...) {
+      // A handler failed inside the dialog: the next ShowOpen starts over with a new window.
+      if (settings.DialogForm == dialog) {
+        settings.DialogForm.reset();
+      }
+      throw;
+    }
+    return S_OK;
+  });
+}

@@ -52,6 +52,10 @@ public:
   void LV_MouseDown(int Button, int Shift, float x, float y);
   void LV_DblClick();
 
+  // Procedures.
+  void ShowFolder(std::wstring path);
+  void AddToPathList(std::wstring path);
+
 protected:
   void CreateControls() override;
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the 32- and 64-bit Windows builds and runs the demo under
-# Wine: a sample folder (or the folder given as the first argument, a Windows path such as
-# 'C:\windows') listed the way the dialog lists it.
+# Installs what is needed, builds the 32- and 64-bit control, registers both in the project's
+# Wine prefix and opens the control's dialog from a VBScript host run by Wine's cscript, on a
+# sample folder (or the folder given as the first argument, a Windows path such as 'C:\windows').
+# Then prints what was chosen.
+#
+# With a usable X display ($DISPLAY) the dialog is yours to work. Without one it opens on an Xvfb
+# display of its own, a screenshot is saved to build/demo-dialog.png, and an autopilot picks the
+# last item and presses Open. NORMDIALOG_DEMO_BITS=64 runs the 64-bit host instead of the 32-bit one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NORMDIALOG_BUILD_DIR:-$root/build}
@@ -14,28 +19,65 @@ export NORMDIALOG_BUILD_DIR=$build
 . "$root/scripts/lib/wine-session.sh"
 trap stop_wine_session EXIT
 mkdir -p "$build/logs"
+
+interactive=false
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+  interactive=true
+else
+  start_display "$build/logs/demo-xvfb.log"
+fi
 start_wine_prefix "$build/wineprefix" "$build/logs/wineprefix.log"
+
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# Wine's output goes through a file: its helper processes would hold a pipe open.
+run_wine() {
+  local out code=0
+  out=$(mktemp)
+  "$@" >"$out" 2>&1 </dev/null || code=$?
+  tr -d '\r' <"$out"
+  rm -f "$out"
+  return "$code"
+}
+
+echo "== registering Vostrel.ocx (32- and 64-bit)"
+run_wine /usr/lib/wine/wine regsvr32 /s "$(windows_path "$build/win32/registration/Vostrel.ocx")"
+run_wine /usr/lib/wine/wine64 regsvr32 /s "$(windows_path "$build/win64/registration/Vostrel.ocx")"
 
 if [ $# -gt 0 ]; then
   folder=$1
 else
   sample=$build/demo-folder
   rm -rf "$sample"
-  mkdir -p "$sample"/{Music,Фотографии,日本語,zeta,.git}
-  touch "$sample"/{readme.TXT,Notes.doc,été.mp3,_x.txt,2.txt,.profile}
-  folder=$(wine winepath -w "$sample" 2>/dev/null)
+  mkdir -p "$sample"/{Music,Фотографии,日本語,zeta}
+  touch "$sample"/{readme.TXT,Notes.doc,été.mp3,_x.txt,2.txt,"SONG LIST.txt"}
+  folder=$(windows_path "$sample")
 fi
 
-# Wine's output goes through a file: its helper processes would hold a pipe open.
-run() {
-  local loader=$1 program=$2 out code=0
-  out=$(mktemp)
-  "$loader" "$program" "$folder" >"$out" 2>&1 </dev/null || code=$?
-  cat "$out"
-  rm -f "$out"
-  return "$code"
-}
-echo "== 32-bit"
-run /usr/lib/wine/wine "$build/win32/demo/list_folder_demo.exe"
-echo "== 64-bit"
-run /usr/lib/wine/wine64 "$build/win64/demo/list_folder_demo.exe"
+loader=/usr/lib/wine/wine
+bits=${NORMDIALOG_DEMO_BITS:-32}
+[ "$bits" = 64 ] && loader=/usr/lib/wine/wine64
+script=$(windows_path "$root/demo/show_dialog.vbs")
+
+echo "== opening the dialog on $folder ($bits-bit cscript)"
+if $interactive; then
+  run_wine "$loader" cscript.exe //nologo "$script" "$folder"
+else
+  ready=$build/demo-ready
+  go=$build/demo-go
+  rm -f "$ready" "$go"
+  run_wine "$loader" "$build/win$bits/demo/dialog_autopilot.exe" --pause "$(windows_path "$ready")" \
+    "$(windows_path "$go")" -- cscript.exe //nologo "$script" "$folder" &
+  host=$!
+  for _ in $(seq 1 300); do
+    [ -e "$ready" ] && break
+    kill -0 "$host" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -e "$ready" ]; then
+    import -window root "$build/demo-dialog.png"
+    echo "== no display: the dialog ran on Xvfb; screenshot saved to $build/demo-dialog.png"
+    echo "== the autopilot picks the last item and presses Open"
+  fi
+  touch "$go"
+  wait "$host"
+fi

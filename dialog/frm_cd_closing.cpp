@@ -1,0 +1,71 @@
+// Selection, confirmation and closing: the file name box, Open, Cancel and the unload.
+#include "control/dialog_settings.h"
+#include "dialog/frm_cd.h"
+#include "dialog/toolkit/message_box.h"
+#include "helpers/text_helpers.h"
+
+namespace {
+// The first steps of both buttons' Click: act on a press only, and put the button up again.
+// The reset raises Click once more, which ends here.
+bool TakePress(CheckBox &button) {
+  if (button.Value() != 1) {
+    return false;
+  }
+  button.SetValue(0);
+  return true;
+}
+} // namespace
+
+void frmCD::LV_ItemClick(ListItem /*Item*/) {
+  const std::wstring folder = WithBackslash(cboPath.Text());
+  std::wstring s;
+  for (const ListItem item : LV.ListItems()) {
+    if (item.Selected()) {
+      s += folder + item.Text() + L" ";
+    }
+  }
+  // With nothing selected there is no space to drop, and the box shows nothing.
+  if (!s.empty()) {
+    s.pop_back();
+  }
+  txtFilename.SetText(s);
+}
+
+void frmCD::cmdOpen_Click() {
+  if (!TakePress(cmdOpen)) {
+    return;
+  }
+  DialogSettings &settings = ThreadSettings();
+  const std::wstring folder = WithBackslash(cboPath.Text());
+  for (const ListItem item : LV.ListItems()) {
+    if (item.Selected()) {
+      settings.FileNames += folder + item.Text() + L'\0';
+      ++settings.FileCount;
+    }
+  }
+  if (!settings.FileNames.empty()) {
+    settings.FileNames.pop_back();
+    UnloadWindow();
+  } else {
+    ShowMessage(L"No Files Selected");
+  }
+}
+
+void frmCD::cmdCanc_Click() {
+  if (!TakePress(cmdCanc)) {
+    return;
+  }
+  ThreadSettings().Cancelled = VARIANT_TRUE;
+  UnloadWindow();
+}
+
+void frmCD::Form_QueryUnload(int & /*Cancel*/, int UnloadMode) {
+  if (UnloadMode == kUnloadFromControlMenu) {
+    ThreadSettings().Cancelled = VARIANT_TRUE;
+  }
+}
+
+void frmCD::Form_Unload(int & /*Cancel*/) {
+  LV.ListItems().Clear();
+  ThreadSettings().DialogForm.reset();
+}

@@ -1,0 +1,44 @@
+// Moving between folders: the path list, the up-one-level button and double-clicks in the list.
+#include "dialog/frm_cd.h"
+#include "dialog/navigation_steps.h"
+#include "helpers/letter_case.h"
+#include "helpers/text_helpers.h"
+
+#include <shellapi.h>
+
+namespace {
+constexpr int kFolderIcon = 1;
+} // namespace
+
+void frmCD::cboPath_Click() { ShowFolder(cboPath.Text()); }
+
+void frmCD::cmdBack_Click() {
+  const std::wstring p = cboPath.Text();
+  if (p.size() == 3 && p[1] == L':') {
+    return; // a drive root: there is no level above it
+  }
+  std::wstring q = ParentFolder(p);
+  if (q.size() == 2) {
+    q = UpperCase(q) + L"\\"; // a drive, named as the drive roots stand in the path list
+  }
+  ShowFolder(q);
+}
+
+void frmCD::LV_MouseDown(int /*Button*/, int /*Shift*/, float x, float y) {
+  LastMouseX = RoundHalfToEven(x);
+  LastMouseY = RoundHalfToEven(y);
+}
+
+void frmCD::LV_DblClick() {
+  const std::optional<ListItem> item = LV.HitTest(static_cast<float>(LastMouseX), static_cast<float>(LastMouseY));
+  if (!item) {
+    return; // no item where the button went down
+  }
+  const std::wstring fullPath = WithBackslash(cboPath.Text()) + item->Text();
+  if (item->Icon() == kFolderIcon) {
+    ShowFolder(fullPath);
+    return;
+  }
+  // What the shell reports is not examined: the dialog stays as it is either way.
+  ShellExecuteW(hWnd(), L"Open", fullPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

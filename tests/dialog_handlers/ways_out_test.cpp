@@ -1,0 +1,149 @@
+// The ways out of a dialog, driven through the real window: Open with a selection, Open with
+// none, Cancel and the close box, and several dialogs in a row.
+#include "tests/dialog_handlers/show_open_fixture.h"
+
+#include <commctrl.h>
+
+namespace {
+const std::wstring kNoFiles = L"No Files Selected";
+
+class WaysOutTest : public ShowOpenTest {
+protected:
+  void SetUp() override {
+    folder_.AddFile(L"b.txt");
+    folder_.AddFile(L"a.txt");
+    folder_.AddFolder(L"docs");
+    ShowOpenTest::SetUp();
+  }
+  std::wstring PathOf(const std::wstring &name) const { return ShownFolder() + L"\\" + name; }
+};
+
+bool ButtonUp(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }
+
+TEST_F(WaysOutTest, OpenStoresTheSelectedPathsInListOrderAndTheBoxShowsThem) {
+  std::wstring shownText;
+  const HRESULT shown = ShowOpen({
+      Do([](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, L"B.txt")); }),
+      Do([](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, L"A.txt"), MK_CONTROL); }),
+      Do([&](const DialogWindows &w) {
+        shownText = TextOf(w.txtFilename);
+        PressButton(w.cmdOpen);
+      }),
+  });
+  EXPECT_EQ(shown, S_OK);
+  EXPECT_EQ(shownText, PathOf(L"A.txt") + L" " + PathOf(L"B.txt"));
+  const DialogResults results = Results();
+  EXPECT_EQ(results.cancelled, VARIANT_FALSE);
+  EXPECT_EQ(results.fileCount, 2);
+  ASSERT_EQ(results.filesRead, S_OK);
+  EXPECT_EQ(results.lowerBound, 1);
+  EXPECT_EQ(results.files, (std::vector<std::wstring>{PathOf(L"A.txt"), PathOf(L"B.txt")}));
+}
+
+TEST_F(WaysOutTest, ASelectedFolderIsStoredAsItsFullPath) {
+  ShowOpen({
+      Do([](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, L"Docs")); }),
+      Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+  });
+  EXPECT_EQ(Results().files, std::vector<std::wstring>{PathOf(L"Docs")});
+}
+
+TEST_F(WaysOutTest, OpenWithNothingSelectedShowsItsMessageAndTheDialogStaysOpen) {
+  bool stillOpen = false;
+  bool buttonUp = false;
+  ShowOpen({
+      Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+      [](const DialogWindows &w) { return IsWindowEnabled(w.form) != FALSE; }, // the box has gone
+      Do([&](const DialogWindows &w) {
+        stillOpen = IsWindowVisible(w.form) != FALSE;
+        buttonUp = ButtonUp(w.cmdOpen);
+        PressButton(w.cmdCanc);
+      }),
+  });
+  EXPECT_EQ(boxes_.TakeTexts(), std::vector<std::wstring>{kNoFiles});
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(buttonUp);
+  const DialogResults results = Results();
+  EXPECT_EQ(results.cancelled, VARIANT_TRUE);
+  EXPECT_EQ(results.fileCount, 0);
+  EXPECT_EQ(results.filesRead, static_cast<HRESULT>(0x800A0009)); // nothing was stored
+}
+
+TEST_F(WaysOutTest, CancelAndTheCloseBoxMarkTheDialogCancelledAndStoreNothing) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+    ShowOpen({
+        Do([](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, L"A.txt")); }),
+        Do([closeBox](const DialogWindows &w) {
+          if (closeBox) {
+            CloseWithCloseBox(w.form);
+          } else {
+            PressButton(w.cmdCanc);
+          }
+        }),
+    });
+    const DialogResults results = Results();
+    EXPECT_EQ(results.cancelled, VARIANT_TRUE);
+    EXPECT_EQ(results.fileCount, 0);
+    EXPECT_TRUE(results.files.empty());
+  }
+}
+
+TEST_F(WaysOutTest, EveryDialogStartsWithNoResults) {
+  const auto open = [](const wchar_t *name) {
+    return std::vector<DialogStep>{
+        Do([name](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, name)); }),
+        Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+    };
+  };
+  ShowOpen(open(L"A.txt"));
+  ShowOpen(open(L"B.txt"));
+  DialogResults results = Results();
+  EXPECT_EQ(results.files, std::vector<std::wstring>{PathOf(L"B.txt")});
+  EXPECT_EQ(results.fileCount, 1);
+
+  ShowOpen({Do([](const DialogWindows &w) { PressButton(w.cmdCanc); })});
+  EXPECT_EQ(Results().cancelled, VARIANT_TRUE);
+  ShowOpen(open(L"A.txt"));
+  results = Results();
+  EXPECT_EQ(results.cancelled, VARIANT_FALSE);
+  EXPECT_EQ(results.files, std::vector<std::wstring>{PathOf(L"A.txt")});
+}
+
+TEST_F(WaysOutTest, TheWindowOpensAtDialogXAndYWithDialogCaption) {
+  ASSERT_EQ(control_->put_DialogX(1500), S_OK);
+  ASSERT_EQ(control_->put_DialogY(750), S_OK);
+  RECT rect{};
+  std::wstring caption;
+  ShowOpen({Do([&](const DialogWindows &w) {
+    GetWindowRect(w.form, &rect);
+    caption = TextOf(w.form);
+    PressButton(w.cmdCanc);
+  })});
+  const HDC screen = GetDC(nullptr);
+  const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(rect.left, MulDiv(1500, dpiX, 1440));
+  EXPECT_EQ(rect.top, MulDiv(750, dpiY, 1440));
+  EXPECT_EQ(caption, L"Pick files");
+}
+
+TEST_F(WaysOutTest, ShowOpenWhileTheDialogIsOpenIsRefused) {
+  HRESULT nested = S_OK;
+  std::wstring description;
+  ShowOpen({Do([&](const DialogWindows &w) {
+    nested = control_->ShowOpen();
+    ComRef<IErrorInfo> error;
+    if (GetErrorInfo(0, error.put()) == S_OK) {
+      Bstr text;
+      error->GetDescription(text.put());
+      description = text.str();
+    }
+    PressButton(w.cmdCanc);
+  })});
+  EXPECT_EQ(nested, E_UNEXPECTED);
+  EXPECT_FALSE(description.empty());
+  EXPECT_EQ(Results().cancelled, VARIANT_TRUE);
+}
+} // namespace
