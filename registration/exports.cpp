@@ -2,19 +2,25 @@
 #include "control/class_factory.h"
 #include "control/dialog_settings.h"
 #include "control/module_lifetime.h"
+#include "dialog/toolkit/toolkit_module.h"
 #include "registration/class_registration.h"
 
 #include <windows.h>
 
 #include <cwchar>
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnding) {
   switch (reason) {
   case DLL_THREAD_DETACH:
     ReleaseThreadSettings();
     break;
   case DLL_PROCESS_DETACH:
-    ReleaseAllThreadSettings();
+    // Unloaded while the process goes on: the stores and the window class go with the file. At
+    // process exit there is nothing to give back.
+    if (processEnding == nullptr) {
+      ReleaseAllThreadSettings();
+      UnregisterToolkitClasses();
+    }
     break;
   default:
     break;
