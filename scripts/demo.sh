@@ -58,15 +58,17 @@ bits=${NORMDIALOG_DEMO_BITS:-32}
 [ "$bits" = 64 ] && loader=/usr/lib/wine/wine64
 script=$(windows_path "$root/demo/show_dialog.vbs")
 
+report=$build/demo-report.txt
+rm -f "$report"
 echo "== opening the dialog on $folder ($bits-bit cscript)"
 if $interactive; then
-  run_wine "$loader" cscript.exe //nologo "$script" "$folder"
+  run_wine "$loader" cscript.exe //nologo "$script" "$folder" "$(windows_path "$report")"
 else
   ready=$build/demo-ready
   go=$build/demo-go
   rm -f "$ready" "$go"
   run_wine "$loader" "$build/win$bits/demo/dialog_autopilot.exe" --pause "$(windows_path "$ready")" \
-    "$(windows_path "$go")" -- cscript.exe //nologo "$script" "$folder" &
+    "$(windows_path "$go")" -- cscript.exe //nologo "$script" "$folder" "$(windows_path "$report")" &
   host=$!
   for _ in $(seq 1 300); do
     [ -e "$ready" ] && break
@@ -74,10 +76,19 @@ else
     sleep 0.1
   done
   if [ -e "$ready" ]; then
-    import -window root "$build/demo-dialog.png"
+    # The root window, cut to the dialog (the rest of the screen is empty).
+    import -window root "$build/demo-screen.png"
+    convert "$build/demo-screen.png" -trim +repage "$build/demo-dialog.png"
     echo "== no display: the dialog ran on Xvfb; screenshot saved to $build/demo-dialog.png"
     echo "== the autopilot picks the last item and presses Open"
   fi
   touch "$go"
   wait "$host"
+fi
+
+if [ -f "$report" ]; then
+  iconv -f UTF-16 -t UTF-8 "$report" | tr -d '\r'
+else
+  echo "the host script wrote no report" >&2
+  exit 1
 fi
