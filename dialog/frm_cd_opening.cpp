@@ -68,9 +68,9 @@ void frmCD::ShowFolder(std::wstring path) {
     const std::wstring &entry = entries[static_cast<std::size_t>(i)];
     if (entry.front() == L'<') {
       const std::wstring_view inner = std::wstring_view(entry).substr(1, entry.size() - 2);
-      items.Add(ProperCase(LastPathPart(inner)), 1, 1);
+      items.Add(ProperCase(LastPathPartView(inner)), 1, 1);
     } else {
-      items.Add(ProperCase(LastPathPart(entry)), 2, 2);
+      items.Add(ProperCase(LastPathPartView(entry)), 2, 2);
     }
   }
 

@@ -64,9 +64,11 @@ std::wstring WithBackslash(std::wstring_view text) {
 
 std::wstring_view CutAtNul(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
 
-std::wstring LastPathPart(std::wstring_view text) {
+std::wstring_view LastPathPartView(std::wstring_view text) {
   const std::size_t backslash = text.rfind(L'\\');
   if (backslash == std::wstring_view::npos)
     return {};
-  return std::wstring(text.substr(backslash + 1));
+  return text.substr(backslash + 1);
 }
+
+std::wstring LastPathPart(std::wstring_view text) { return std::wstring(LastPathPartView(text)); }

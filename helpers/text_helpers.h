@@ -27,3 +27,5 @@ std::wstring_view CutAtNul(std::wstring_view text);
 
 // The text after the last backslash; empty when the text ends in one or holds none.
 std::wstring LastPathPart(std::wstring_view text);
+// The same as a view into the argument, for callers that only read it.
+std::wstring_view LastPathPartView(std::wstring_view text);
