@@ -121,10 +121,6 @@ bool RunOnce(DialogMeasurement &dialog, const std::wstring &arguments, double bu
     dialog.note = note;
     return false;
   }
-  if (ValueOr(run, "unavailable", 0) != 0) {
-    dialog.note = "not measured yet (the dialog window is not ready)";
-    return false;
-  }
   if (run.exitCode != 0 || run.values.count("close") == 0) {
     dialog.note = "failed (exit code " + std::to_string(run.exitCode) + "): " + Trimmed(run.output);
     return false;
@@ -212,20 +208,16 @@ void ChildListing(const std::wstring &folder) {
 }
 
 void ChildShowFolder(const std::wstring &folder) {
-  const std::optional<ShowFolderTimes> times = MeasureShowFolder(folder);
-  if (!times) {
-    ReportValue("unavailable", 1);
-    return;
-  }
-  ReportValue("items", static_cast<double>(times->items));
-  ReportValue("full", times->untilFull);
-  ReportValue("painted", times->untilPainted);
-  ReportValue("idle", times->untilIdle);
-  ReportValue("relisting", times->relisting);
-  ReportValue("workingSet", times->memory.workingSet);
-  ReportValue("privateBytes", times->memory.privateBytes);
-  ReportValue("heapInUse", times->memory.heapInUse);
-  ReportValue("close", times->close);
+  const ShowFolderTimes times = MeasureShowFolder(folder);
+  ReportValue("items", static_cast<double>(times.items));
+  ReportValue("full", times.untilFull);
+  ReportValue("painted", times.untilPainted);
+  ReportValue("idle", times.untilIdle);
+  ReportValue("relisting", times.relisting);
+  ReportValue("workingSet", times.memory.workingSet);
+  ReportValue("privateBytes", times.memory.privateBytes);
+  ReportValue("heapInUse", times.memory.heapInUse);
+  ReportValue("close", times.close);
 }
 
 int RunChildMode(int argc, wchar_t **argv) {

@@ -6,7 +6,6 @@
 #include "bench/huge_folder_memory.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 struct ShowFolderTimes {
@@ -19,5 +18,7 @@ struct ShowFolderTimes {
   MemoryGrowth memory;     // growth with the list full, over the window without a list
 };
 
-// None while the dialog window cannot yet be created and shown without a host.
-std::optional<ShowFolderTimes> MeasureShowFolder(const std::wstring &folder);
+// Opens the dialog window on an empty folder, as a host's ShowOpen would, and from inside its
+// modal show lists the folder with ShowFolder, lists it again through the filter combo, and
+// unloads the window. Throws when a handler fails.
+ShowFolderTimes MeasureShowFolder(const std::wstring &folder);
