@@ -5,6 +5,10 @@
 
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 TEST(ProperCase, OnlyWhiteSpaceAndNulStartWords) {
@@ -31,5 +35,22 @@ TEST(LetterCase, MapsOneCodeUnitForOne) {
   // A character beyond the BMP survives unchanged, and the letter after it still maps.
   EXPECT_EQ(UpperCase(L"\U0001F600x"), L"\U0001F600X");
 }
+
+#ifdef _WIN32
+// ASCII text is mapped without calling the system; it must come out as the system maps it.
+TEST(LetterCase, AsciiMapsAsTheSystemMapsIt) {
+  std::wstring ascii;
+  for (wchar_t c = 1; c < 0x80; ++c) {
+    ascii += c;
+  }
+  for (const DWORD mapping : {DWORD{LCMAP_UPPERCASE}, DWORD{LCMAP_LOWERCASE}}) {
+    std::wstring expected(ascii.size(), L'\0');
+    ASSERT_EQ(LCMapStringW(LOCALE_SYSTEM_DEFAULT, mapping, ascii.data(), static_cast<int>(ascii.size()),
+                           expected.data(), static_cast<int>(expected.size())),
+              static_cast<int>(ascii.size()));
+    EXPECT_EQ(mapping == LCMAP_UPPERCASE ? UpperCase(ascii) : LowerCase(ascii), expected);
+  }
+}
+#endif
 
 } // namespace
