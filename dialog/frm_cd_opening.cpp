@@ -10,6 +10,29 @@
 
 #include <vector>
 
+namespace {
+// The text of an entry's item: the proper case of its last path part, without the folder
+// marks "<" and ">". It is made in the entry's own storage, so a listing allocates once per entry
+// and the list takes the texts over without copying them.
+std::wstring ShownName(std::wstring &&entry, bool folder) {
+  std::wstring_view path(entry);
+  if (folder) {
+    path = path.substr(1, path.size() - 2);
+  }
+  const std::wstring_view name = LastPathPartView(path);
+  if (name.empty()) {
+    entry.clear();
+  } else {
+    const auto start = static_cast<std::size_t>(name.data() - entry.data());
+    const std::size_t length = name.size();
+    entry.erase(0, start);
+    entry.resize(length);
+    ProperCaseInPlace(entry);
+  }
+  return std::move(entry);
+}
+} // namespace
+
 void frmCD::Form_Load() {
   DialogSettings &settings = ThreadSettings();
   Move(settings.DialogX, settings.DialogY);
@@ -65,12 +88,11 @@ void frmCD::ShowFolder(std::wstring path) {
   ListItemCollection &items = LV.ListItems();
   items.Reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::wstring &entry = entries[static_cast<std::size_t>(i)];
+    std::wstring &entry = entries[static_cast<std::size_t>(i)];
     if (entry.front() == L'<') {
-      const std::wstring_view inner = std::wstring_view(entry).substr(1, entry.size() - 2);
-      items.Add(ProperCase(LastPathPartView(inner)), 1, 1);
+      items.Add(ShownName(std::move(entry), true), 1, 1);
     } else {
-      items.Add(ProperCase(LastPathPartView(entry)), 2, 2);
+      items.Add(ShownName(std::move(entry), false), 2, 2);
     }
   }
 

@@ -21,13 +21,19 @@ bool EndsWord(wchar_t character) {
 
 } // namespace
 
-std::wstring ProperCase(std::wstring_view text) {
-  std::wstring result = LowerCase(text);
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    if (i == 0 || EndsWord(result[i - 1])) {
-      const wchar_t lower = result[i];
-      UpperCaseInto({&lower, 1}, &result[i]);
+void ProperCaseInPlace(std::wstring &text) {
+  // The system maps upper and lower case within one buffer.
+  LowerCaseInto(text, text.data());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 0 || EndsWord(text[i - 1])) {
+      const wchar_t lower = text[i];
+      UpperCaseInto({&lower, 1}, &text[i]);
     }
   }
+}
+
+std::wstring ProperCase(std::wstring_view text) {
+  std::wstring result(text);
+  ProperCaseInPlace(result);
   return result;
 }

@@ -7,3 +7,6 @@
 // follows a space, tab, line feed, vertical tab, form feed, carriage return or NUL. Nothing else
 // starts a word: C:\PROGRAM FILES\APP becomes C:\program Files\app.
 std::wstring ProperCase(std::wstring_view text);
+
+// The same conversion within the text's own storage: no allocation.
+void ProperCaseInPlace(std::wstring &text);
