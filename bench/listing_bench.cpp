@@ -2,6 +2,7 @@
 // platform search, per-record time at two folder sizes, sort time against std::sort, and the
 // memory one large listing takes. Prints ratios measured in this one run.
 //   listing_bench [small large]   file counts of the two folders (default 10000 100000)
+#include "bench/huge_folder_timing.h"
 #include "bench/sample_folder.h"
 #include "control/dialog_settings.h"
 #include "demo/console_output.h"
@@ -34,28 +35,6 @@ constexpr int kRepetitions = 3;
 constexpr std::size_t kDefaultSmallCount = 10'000;
 constexpr std::size_t kDefaultLargeCount = 100'000;
 constexpr double kMegabyte = 1024.0 * 1024.0;
-
-class Stopwatch {
-public:
-  Stopwatch() { QueryPerformanceCounter(&start_); }
-
-  double Seconds() const {
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency.QuadPart);
-  }
-
-private:
-  LARGE_INTEGER start_;
-};
-
-template <typename Work> double TimeOnce(Work work) {
-  const Stopwatch stopwatch;
-  work();
-  return stopwatch.Seconds();
-}
 
 // The shortest of several runs is kept: the others carry the noise of whatever else the machine
 // did. The methods compared take turns within each round, so that a busy spell hits all of them

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # run_show_open_script.sh LOADER AUTOPILOT SCRIPT
 # Runs SCRIPT with Wine's cscript of LOADER's bitness under the dialog autopilot, on a folder of
 # its own holding a.txt and b.txt. Passes only when the script's last line is "N passed, 0 failed"
@@ -33,14 +33,6 @@ code=$?
 tr -d '\r' <"$work/out"
 cat "$work/err" >&2
 
-summary=$(tr -d '\r' <"$work/out" | awk 'NF { last = $0 } END { print last }')
-passed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\1/p')
-failed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\2/p')
-if [ -z "$passed" ]; then
-  echo "run_show_open_script: the script ended without its summary line (an uncaught error?)" >&2
-  exit 1
-fi
-if [ "$failed" -ne 0 ] || [ "$code" -ne 0 ] || [ "$passed" -eq 0 ]; then
-  echo "run_show_open_script: $passed passed, $failed failed, exit code $code" >&2
-  exit 1
-fi
+# shellcheck source=../support/script_summary.sh
+. "$(dirname "$0")/../support/script_summary.sh"
+check_script_summary run_show_open_script "$work/out" "$code"

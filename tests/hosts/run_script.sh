@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # run_script.sh LOADER WATCHER SCRIPT ARCHITECTURE
 # Runs SCRIPT with Wine's cscript under the message box watcher, which LOADER starts: the 32-bit
 # watcher starts the 32-bit cscript, the 64-bit one the 64-bit cscript. The script gets the box
@@ -40,18 +40,6 @@ if [ -s "$log" ]; then
   tr -d '\r' <"$log"
 fi
 
-summary=$(tr -d '\r' <"$work/out" | awk 'NF { last = $0 } END { print last }')
-passed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\1/p')
-failed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\2/p')
-if [ -z "$passed" ]; then
-  echo "run_script: the script ended without its summary line (an uncaught error?)" >&2
-  exit 1
-fi
-if [ "$failed" -ne 0 ] || [ "$code" -ne 0 ]; then
-  echo "run_script: $failed check(s) failed, exit code $code" >&2
-  exit 1
-fi
-if [ "$passed" -eq 0 ]; then
-  echo "run_script: the script checked nothing" >&2
-  exit 1
-fi
+# shellcheck source=../support/script_summary.sh
+. "$(dirname "$0")/../support/script_summary.sh"
+check_script_summary run_script "$work/out" "$code"
