@@ -24,6 +24,14 @@ out=$(mktemp)
 err=$(mktemp)
 "$loader" "$@" >"$out" 2>"$err" </dev/null
 code=$?
+# Now and then Wine fails to start a program at all: it ends at once with code 1 and not a word.
+# A test program that ran always says something (GoogleTest prints its results), so such a run
+# is made once more, and noted beside the prefix.
+if [ "$code" -eq 1 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "$(date -u +%FT%TZ) no output, code 1, run again: $*" >>"$WINEPREFIX/../run-under-wine-retries.log"
+  "$loader" "$@" >"$out" 2>"$err" </dev/null
+  code=$?
+fi
 cat "$out"
 cat "$err" >&2
 rm -f "$out" "$err"
