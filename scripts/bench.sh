@@ -30,10 +30,7 @@ done
 # shellcheck source=lib/wine-session.sh
 . "$root/scripts/lib/wine-session.sh"
 trap stop_wine_session EXIT
-mkdir -p "$build/logs"
-start_display "$build/logs/xvfb.log"
-start_wine_prefix "$build/wineprefix" "$build/logs/wineprefix.log"
-echo "== display $DISPLAY, Wine prefix $WINEPREFIX"
+start_build_session "$build"
 
 declare -A loader=([win32]=wine [win64]=/usr/lib/wine/wine64)
 status=0

@@ -12,10 +12,7 @@ export NORMDIALOG_BUILD_DIR=$build
 # shellcheck source=lib/wine-session.sh
 . "$root/scripts/lib/wine-session.sh"
 trap stop_wine_session EXIT
-mkdir -p "$build/logs"
-start_display "$build/logs/xvfb.log"
-start_wine_prefix "$build/wineprefix" "$build/logs/wineprefix.log"
-echo "== display $DISPLAY, Wine prefix $WINEPREFIX"
+start_build_session "$build"
 
 # One CTest run over all builds, so one summary covers everything.
 mkdir -p "$build/all"

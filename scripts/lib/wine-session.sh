@@ -90,3 +90,13 @@ stop_wine_session() {
     XVFB_PID=""
   fi
 }
+
+# Starts the display and the prefix of a build folder ($1) for an unattended run: Xvfb, the prefix
+# $1/wineprefix, their logs in $1/logs. The caller sets `trap stop_wine_session EXIT` first.
+start_build_session() {
+  local build=$1
+  mkdir -p "$build/logs"
+  start_display "$build/logs/xvfb.log" || return 1
+  start_wine_prefix "$build/wineprefix" "$build/logs/wineprefix.log" || return 1
+  echo "== display $DISPLAY, Wine prefix $WINEPREFIX"
+}

@@ -7,20 +7,9 @@ set -u
 loader=$1
 autopilot=$2
 script=$3
-for file in "$autopilot" "$script"; do
-  if [ ! -f "$file" ]; then
-    echo "run_show_open_script: no such file: $file" >&2
-    exit 1
-  fi
-done
-if [ -z "${WINEPREFIX:-}" ]; then
-  echo "run_show_open_script: WINEPREFIX is not set; run the tests through scripts/test.sh" >&2
-  exit 1
-fi
-: "${WINEDEBUG:=-all}"
-export WINEDEBUG
-
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# shellcheck source=../support/script_host.sh
+. "$(dirname "$0")/../support/script_host.sh"
+require_script_run run_show_open_script "$autopilot" "$script"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,6 +22,4 @@ code=$?
 tr -d '\r' <"$work/out"
 cat "$work/err" >&2
 
-# shellcheck source=../support/script_summary.sh
-. "$(dirname "$0")/../support/script_summary.sh"
 check_script_summary run_show_open_script "$work/out" "$code"

@@ -10,21 +10,9 @@ loader=$1
 watcher=$2
 script=$3
 architecture=$4
-for file in "$watcher" "$script"; do
-  if [ ! -f "$file" ]; then
-    echo "run_script: no such file: $file" >&2
-    exit 1
-  fi
-done
-if [ -z "${WINEPREFIX:-}" ]; then
-  echo "run_script: WINEPREFIX is not set; run the tests through scripts/test.sh" >&2
-  exit 1
-fi
-: "${WINEDEBUG:=-all}"
-export WINEDEBUG
-
-# Drive Z: is the Unix root.
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# shellcheck source=../support/script_host.sh
+. "$(dirname "$0")/../support/script_host.sh"
+require_script_run run_script "$watcher" "$script"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +28,4 @@ if [ -s "$log" ]; then
   tr -d '\r' <"$log"
 fi
 
-# shellcheck source=../support/script_summary.sh
-. "$(dirname "$0")/../support/script_summary.sh"
 check_script_summary run_script "$work/out" "$code"
