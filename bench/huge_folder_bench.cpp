@@ -164,14 +164,16 @@ void MeasureDialog(DialogMeasurement &dialog, const wchar_t *kind, const FolderM
   }
 }
 
-void MeasureListingMemory(FolderMeasurement &measurement) {
-  const ChildRun run = RunChild(L"--child listing " + Quoted(measurement.folder), kDefaultAnchorBudget);
+// One child process's memory growth: kind "listing" or "floor-memory".
+void MeasureChildMemory(const wchar_t *kind, const FolderMeasurement &measurement, MemorySamples &memory) {
+  const ChildRun run =
+      RunChild(L"--child " + std::wstring(kind) + L" " + Quoted(measurement.folder), kDefaultAnchorBudget);
   if (run.finished && run.exitCode == 0 && run.values.count("heapInUse") != 0) {
-    measurement.listingMemory.workingSet.Add(run.values.at("workingSet"));
-    measurement.listingMemory.privateBytes.Add(run.values.at("privateBytes"));
-    measurement.listingMemory.heapInUse.Add(run.values.at("heapInUse"));
+    memory.workingSet.Add(run.values.at("workingSet"));
+    memory.privateBytes.Add(run.values.at("privateBytes"));
+    memory.heapInUse.Add(run.values.at("heapInUse"));
   } else {
-    std::printf("   memory of the listing: no result: %s\n", Trimmed(run.output).c_str());
+    std::printf("   memory of %ls: no result: %s\n", kind, Trimmed(run.output).c_str());
   }
 }
 
@@ -183,7 +185,8 @@ FolderMeasurement MeasureFolder(const std::wstring &folder, double anchorBudget)
               measurement.folders);
   std::fflush(stdout);
   MeasureListing(measurement);
-  MeasureListingMemory(measurement);
+  MeasureChildMemory(L"listing", measurement, measurement.listingMemory);
+  MeasureChildMemory(L"floor-memory", measurement, measurement.floorMemory);
   MeasureDialog(measurement.showFolder, L"show-folder", measurement, measurement.Entries(),
                 ShowFolderRuns(measurement.files), anchorBudget);
   MeasureDialog(measurement.explorer, L"explorer", measurement, measurement.Entries(), ExplorerRuns(measurement.files),
@@ -207,6 +210,19 @@ void ChildListing(const std::wstring &folder) {
   ReportValue("heapInUse", growth.heapInUse);
 }
 
+// In a fresh process: what the bare enumeration itself leaves behind once its search is closed.
+// Under Wine that is the directory's names, read in one go at the first call and kept by the heap
+// after they are freed, so every listing pays it, the system dialogs' too.
+void ChildFloorMemory(const std::wstring &folder) {
+  const MemorySample before = SampleMemory();
+  const std::size_t entries = EnumeratePlain(folder);
+  const MemoryGrowth growth = GrowthBetween(before, SampleMemory());
+  ReportValue("entries", static_cast<double>(entries));
+  ReportValue("workingSet", growth.workingSet);
+  ReportValue("privateBytes", growth.privateBytes);
+  ReportValue("heapInUse", growth.heapInUse);
+}
+
 void ChildShowFolder(const std::wstring &folder) {
   const ShowFolderTimes times = MeasureShowFolder(folder);
   ReportValue("items", static_cast<double>(times.items));
@@ -224,6 +240,8 @@ int RunChildMode(int argc, wchar_t **argv) {
   const std::wstring_view kind = argc > 2 ? argv[2] : L"";
   if (argc == 4 && kind == L"listing")
     ChildListing(argv[3]);
+  else if (argc == 4 && kind == L"floor-memory")
+    ChildFloorMemory(argv[3]);
   else if (argc >= 4 && kind == L"show-folder")
     ChildShowFolder(argv[3]);
   else if (argc == 5 && (kind == L"explorer" || kind == L"old-style"))

@@ -121,12 +121,15 @@ void PrintFolderTable(const FolderMeasurement &m) {
   std::printf("   %-38s %23s %23s %16s\n", "", "MB", "bytes per entry", "B/entry beyond");
   std::printf("   %-38s %7s %7s %7s %7s %7s %7s %8s %7s\n", "", "WS", "private", "heap", "WS", "private", "heap",
               "private", "heap");
+  PrintMemoryRow("floor: enumeration, after FindClose", m.floorMemory, 0, m, "not measured");
   PrintMemoryRow("ListFolder + SortEntries, entries held", m.listingMemory, m.entryTextBytes, m, "not measured");
   PrintMemoryRow("ShowFolder, list shown", m.showFolder.memory, m.nameTextBytes, m, NotMeasured(m.showFolder));
   PrintMemoryRow("Explorer-style system dialog, idle", m.explorer.memory, m.nameTextBytes, m, NotMeasured(m.explorer));
   PrintMemoryRow("old-style system dialog, idle", m.oldStyle.memory, m.nameTextBytes, m, NotMeasured(m.oldStyle));
   std::printf("   (WS working set; private: the process's private bytes, which keep what a free gave back to the\n"
-              "    heap; heap: its live blocks. beyond: less the texts, %.0f B/entry of names for the lists,\n"
+              "    heap; heap: its live blocks. floor: the bare search alone, in a fresh process; under Wine it\n"
+              "    keeps the folder's names read at its first call. beyond: less the texts, %.0f B/entry of names for "
+              "the lists,\n"
               "    %.0f B/entry of full paths for ListFolder's entries, UTF-16 with a NUL each)\n",
               m.nameTextBytes / static_cast<double>(m.Entries()), m.entryTextBytes / static_cast<double>(m.Entries()));
 
@@ -218,6 +221,15 @@ void PrintTargets(const std::vector<FolderMeasurement> &measurements) {
   const bool memory = !show.memory.privateBytes.Empty() && !show.memory.heapInUse.Empty();
   PrintTarget("100,000 files: private bytes beyond the texts, < 150 B/entry", memory,
               memory ? (show.memory.privateBytes.Median() - target->nameTextBytes) / entries : 0, "B", 150, false);
+  // Under Wine the search itself keeps its names' memory (the floor's row); what ShowFolder adds is
+  // the rest.
+  const bool floorMemory = memory && !target->floorMemory.privateBytes.Empty();
+  PrintTarget("100,000 files: private bytes beyond texts+floor, < 150 B/entry", floorMemory,
+              floorMemory ? (show.memory.privateBytes.Median() - target->nameTextBytes -
+                             target->floorMemory.privateBytes.Median()) /
+                                entries
+                          : 0,
+              "B", 150, false);
   PrintTarget("100,000 files: live heap beyond the texts, < 150 B/entry", memory,
               memory ? (show.memory.heapInUse.Median() - target->nameTextBytes) / entries : 0, "B", 150, false);
   const FolderMeasurement *largest = WithFiles(measurements, kLargestFiles);

@@ -40,6 +40,7 @@ struct FolderMeasurement {
   Samples sortEntries;         // SortEntries on ListFolder's output
   std::size_t listed = 0;      // ListFolder's EntryCount
   MemorySamples listingMemory; // ListFolder + SortEntries with the entries held
+  MemorySamples floorMemory;   // the bare enumeration's own, what stays after FindClose
 
   DialogMeasurement showFolder;
   DialogMeasurement explorer;
