@@ -128,9 +128,9 @@ void PrintFolderTable(const FolderMeasurement &m) {
   PrintMemoryRow("old-style system dialog, idle", m.oldStyle.memory, m.nameTextBytes, m, NotMeasured(m.oldStyle));
   std::printf("   (WS working set; private: the process's private bytes, which keep what a free gave back to the\n"
               "    heap; heap: its live blocks. floor: the bare search alone, in a fresh process; under Wine it\n"
-              "    keeps the folder's names read at its first call. beyond: less the texts, %.0f B/entry of names for "
-              "the lists,\n"
-              "    %.0f B/entry of full paths for ListFolder's entries, UTF-16 with a NUL each)\n",
+              "    keeps the folder's names read at its first call. beyond: less the texts, %.0f B/entry\n"
+              "    of names for the lists, %.0f B/entry of full paths for ListFolder's entries, UTF-16 with a NUL\n"
+              "    each)\n",
               m.nameTextBytes / static_cast<double>(m.Entries()), m.entryTextBytes / static_cast<double>(m.Entries()));
 
   std::printf("   ratios, until painted and idle:\n");
