@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   wine wine32:i386 wine64 wine64-tools libwine-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
+  fonts-wine fonts-wqy-microhei
   cmake make googletest xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev clang-format python3
 )

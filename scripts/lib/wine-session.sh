@@ -36,6 +36,19 @@ start_display() {
   return 1
 }
 
+# Wine's own fonts (Marlett draws the title bar's buttons, Tahoma is the dialog font), which this
+# Wine does not find where Debian puts them, and a CJK font linked to the dialog fonts, so that
+# names in any script show. Output to $1.
+add_wine_fonts() {
+  local log=$1 face
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" >>"$log" 2>&1 || return 1
+  [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || { echo "no CJK font" >>"$log"; return 1; }
+  for face in 'Tahoma' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >>"$log" 2>&1 </dev/null || return 1
+  done
+}
+
 # Makes (once) and starts the Wine prefix at $1, with its output in $2.
 start_wine_prefix() {
   local prefix=$1 log=$2
@@ -50,6 +63,10 @@ start_wine_prefix() {
     # Without a window manager, unmanaged windows close at once instead of after a wait.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 </dev/null ||
       { echo "could not configure the Wine prefix (see $log)" >&2; return 1; }
+    wineserver -w
+  fi
+  if [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+    add_wine_fonts "$log" || { echo "could not give the Wine prefix its fonts (see $log)" >&2; return 1; }
     wineserver -w
   fi
   # A server that stays up for the whole session: one started by a program ends as soon as no
