@@ -197,17 +197,21 @@ FolderMeasurement MeasureFolder(const std::wstring &folder, double anchorBudget)
   return measurement;
 }
 
+// A memory child's result: the entries it listed and the growth they cost.
+void ReportGrowth(std::size_t entries, const MemoryGrowth &growth) {
+  ReportValue("entries", static_cast<double>(entries));
+  ReportValue("workingSet", growth.workingSet);
+  ReportValue("privateBytes", growth.privateBytes);
+  ReportValue("heapInUse", growth.heapInUse);
+}
+
 // In a fresh process: the listing's memory with its entries held.
 void ChildListing(const std::wstring &folder) {
   const MemorySample before = SampleMemory();
   std::vector<std::wstring> entries;
   ListFolder(folder, entries, false, L"*.*");
   SortEntries(entries);
-  const MemoryGrowth growth = GrowthBetween(before, SampleMemory());
-  ReportValue("entries", static_cast<double>(entries.size()));
-  ReportValue("workingSet", growth.workingSet);
-  ReportValue("privateBytes", growth.privateBytes);
-  ReportValue("heapInUse", growth.heapInUse);
+  ReportGrowth(entries.size(), GrowthBetween(before, SampleMemory()));
 }
 
 // In a fresh process: what the bare enumeration itself leaves behind once its search is closed.
@@ -216,11 +220,7 @@ void ChildListing(const std::wstring &folder) {
 void ChildFloorMemory(const std::wstring &folder) {
   const MemorySample before = SampleMemory();
   const std::size_t entries = EnumeratePlain(folder);
-  const MemoryGrowth growth = GrowthBetween(before, SampleMemory());
-  ReportValue("entries", static_cast<double>(entries));
-  ReportValue("workingSet", growth.workingSet);
-  ReportValue("privateBytes", growth.privateBytes);
-  ReportValue("heapInUse", growth.heapInUse);
+  ReportGrowth(entries, GrowthBetween(before, SampleMemory()));
 }
 
 void ChildShowFolder(const std::wstring &folder) {

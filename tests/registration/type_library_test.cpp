@@ -79,6 +79,13 @@ protected:
     ASSERT_EQ(library_->GetTypeInfo(index, info.put()), S_OK);
     Open(info.get(), type);
   }
+  // The type that `info` implements or derives from at `index`; -1 is the vtable half of a dual
+  // interface.
+  void OpenImplemented(ITypeInfo *info, UINT index, Reference<ITypeInfo> &implemented) {
+    HREFTYPE reference = 0;
+    ASSERT_EQ(info->GetRefTypeOfImplType(index, &reference), S_OK);
+    ASSERT_EQ(info->GetRefTypeInfo(reference, implemented.put()), S_OK);
+  }
 
   const std::wstring component_ = OwnComponentFile();
   Reference<ITypeLib> library_;
@@ -165,10 +172,8 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
   Type dispatch;
   OpenAt(0, dispatch);
   // The vtable half of the dual interface.
-  HREFTYPE vtableReference = 0;
-  ASSERT_EQ(dispatch.info->GetRefTypeOfImplType(-1, &vtableReference), S_OK);
   Reference<ITypeInfo> vtableInfo;
-  ASSERT_EQ(dispatch.info->GetRefTypeInfo(vtableReference, vtableInfo.put()), S_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenImplemented(dispatch.info.get(), static_cast<UINT>(-1), vtableInfo));
   Type vtable;
   Open(vtableInfo.get(), vtable);
   EXPECT_EQ(vtable.attributes->typekind, TKIND_INTERFACE);
@@ -218,14 +223,10 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
 TEST_F(TypeLibraryTest, TheInterfaceDerivesFromIDispatchOfTheStandardOleLibrary) {
   Type dispatch;
   OpenAt(0, dispatch);
-  HREFTYPE vtableReference = 0;
-  ASSERT_EQ(dispatch.info->GetRefTypeOfImplType(-1, &vtableReference), S_OK);
   Reference<ITypeInfo> vtable;
-  ASSERT_EQ(dispatch.info->GetRefTypeInfo(vtableReference, vtable.put()), S_OK);
-  HREFTYPE baseReference = 0;
-  ASSERT_EQ(vtable->GetRefTypeOfImplType(0, &baseReference), S_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenImplemented(dispatch.info.get(), static_cast<UINT>(-1), vtable));
   Reference<ITypeInfo> base;
-  ASSERT_EQ(vtable->GetRefTypeInfo(baseReference, base.put()), S_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenImplemented(vtable.get(), 0, base));
   EXPECT_EQ(NameOf(base.get()), L"IDispatch");
   Reference<ITypeLib> baseLibrary;
   UINT index = 0;
@@ -253,10 +254,8 @@ TEST_F(TypeLibraryTest, TheClassServesTheInterfaceAndSourcesTheEmptyEventInterfa
     INT flags = 0;
     ASSERT_EQ(coclass.info->GetImplTypeFlags(index, &flags), S_OK);
     EXPECT_EQ(flags, expected[index].flags);
-    HREFTYPE reference = 0;
-    ASSERT_EQ(coclass.info->GetRefTypeOfImplType(index, &reference), S_OK);
     Reference<ITypeInfo> implemented;
-    ASSERT_EQ(coclass.info->GetRefTypeInfo(reference, implemented.put()), S_OK);
+    ASSERT_NO_FATAL_FAILURE(OpenImplemented(coclass.info.get(), index, implemented));
     Type type;
     Open(implemented.get(), type);
     EXPECT_TRUE(IsEqualGUID(type.attributes->guid, expected[index].guid));
