@@ -1,6 +1,7 @@
 #include "control/folder_test.h"
 
 #include "helpers/find_handle.h"
+#include "helpers/system_paths.h"
 
 #include <windows.h>
 
@@ -10,7 +11,12 @@ bool FileSystemFindsEntry(std::wstring_view path) {
   if (path.empty()) {
     return true;
   }
-  const std::wstring text(path);
+  // The system's calls see a path up to its first NUL: a text with one inside names something
+  // other than the host gave.
+  if (path.find(L'\0') != std::wstring_view::npos) {
+    return false;
+  }
+  const std::wstring text = FileSystemPath(path);
   // A search finds files, folders and wildcard matches, but nothing for C:\ or a path that ends in
   // a backslash; the attribute query covers those.
   WIN32_FIND_DATAW found;

@@ -1,6 +1,7 @@
 // Creation, IDispatch through the component's type library, error information and class
 // information.
 #include "control/com_error.h"
+#include "control/keep_alive.h"
 #include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
 
@@ -82,6 +83,9 @@ STDMETHODIMP NormDialog::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPAR
   // A failing member leaves its description in the thread's error information, which the type
   // information's Invoke copies into EXCEPINFO.
   SetErrorInfo(0, nullptr);
+  // The type information must outlive the call, even when the host releases this control inside
+  // a member's message loop.
+  const KeepAlive keepAlive(static_cast<_NormDialog *>(this));
   return DispInvoke(static_cast<_NormDialog *>(this), typeInfo_.get(), id, flags, parameters, result, exception,
                     argumentError);
 }

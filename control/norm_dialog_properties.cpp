@@ -3,6 +3,7 @@
 #include "control/com_error.h"
 #include "control/dialog_settings.h"
 #include "control/folder_test.h"
+#include "control/keep_alive.h"
 #include "control/norm_dialog.h"
 #include "control/result_array.h"
 #include "dialog/toolkit/message_box.h"
@@ -39,6 +40,7 @@ void NormDialog::UserControl_Initialize() {
 STDMETHODIMP NormDialog::get_InitDir(BSTR *value) { return ReadText(value, ThreadSettings().InitDir); }
 
 STDMETHODIMP NormDialog::put_InitDir(BSTR value) {
+  const KeepAlive keepAlive(static_cast<_NormDialog *>(this)); // its message box runs a message loop
   return GuardedCall([&] {
     const std::wstring_view path = BstrView(value);
     if (FileSystemFindsEntry(path)) {
@@ -86,6 +88,7 @@ STDMETHODIMP NormDialog::put_DirectoriesOnly(VARIANT_BOOL value) {
 STDMETHODIMP NormDialog::get_Filter(BSTR *value) { return ReadText(value, ThreadSettings().Filter); }
 
 STDMETHODIMP NormDialog::put_Filter(BSTR value) {
+  const KeepAlive keepAlive(static_cast<_NormDialog *>(this)); // its message boxes run a message loop
   return GuardedCall([&] {
     const std::wstring_view filter = BstrView(value);
     if (filter.find(L'|') == std::wstring_view::npos) {

@@ -1,24 +1,16 @@
 // ShowOpen: the dialog, shown modally on the host's thread.
 #include "control/com_error.h"
 #include "control/dialog_settings.h"
+#include "control/keep_alive.h"
 #include "control/norm_dialog.h"
 #include "dialog/frm_cd.h"
-#include "helpers/proper_case.h"
+#include "helpers/system_paths.h"
 
 #include <memory>
 #include <string>
 
-namespace {
-std::wstring CurrentFolder() {
-  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
-  std::wstring folder(needed, L'\0');
-  const DWORD written = GetCurrentDirectoryW(needed, folder.data());
-  folder.resize(written < needed ? written : 0);
-  return folder;
-}
-} // namespace
-
 STDMETHODIMP NormDialog::ShowOpen() {
+  const KeepAlive keepAlive(static_cast<_NormDialog *>(this));
   return GuardedCall([&] {
     DialogSettings &settings = ThreadSettings();
     // A host timer or event running inside the dialog's own message loop must not start a second
@@ -29,8 +21,10 @@ STDMETHODIMP NormDialog::ShowOpen() {
     // Each dialog starts with no results: Open appends to FileNames, and nothing else would ever
     // clear Cancelled.
     settings.ResetResults();
+    // The folder as the system spells it: on a case-sensitive file system another spelling would
+    // name another folder, or none.
     if (settings.InitDir.empty()) {
-      settings.InitDir = ProperCase(CurrentFolder());
+      settings.InitDir = CurrentFolder();
     }
     if (!settings.DialogForm) {
       settings.DialogForm = std::make_shared<frmCD>();

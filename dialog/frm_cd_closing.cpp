@@ -1,6 +1,7 @@
 // Selection, confirmation and closing: the file name box, Open, Cancel and the unload.
 #include "control/dialog_settings.h"
 #include "dialog/frm_cd.h"
+#include "dialog/item_paths.h"
 #include "dialog/toolkit/message_box.h"
 #include "helpers/text_helpers.h"
 
@@ -17,11 +18,12 @@ bool TakePress(CheckBox &button) {
 } // namespace
 
 void frmCD::LV_ItemClick(ListItem /*Item*/) {
-  const std::wstring folder = WithBackslash(cboPath.Text());
+  const ItemPaths paths(cboPath.Text());
   std::wstring s;
   for (const ListItem item : LV.ListItems()) {
     if (item.Selected()) {
-      s += folder + item.Text() + L" ";
+      paths.AppendPath(s, item.Name());
+      s += L' ';
     }
   }
   // With nothing selected there is no space to drop, and the box shows nothing.
@@ -36,10 +38,11 @@ void frmCD::cmdOpen_Click() {
     return;
   }
   DialogSettings &settings = ThreadSettings();
-  const std::wstring folder = WithBackslash(cboPath.Text());
+  const ItemPaths paths(cboPath.Text());
   for (const ListItem item : LV.ListItems()) {
     if (item.Selected()) {
-      settings.FileNames += folder + item.Text() + L'\0';
+      paths.AppendPath(settings.FileNames, item.Name());
+      settings.FileNames += L'\0';
       ++settings.FileCount;
     }
   }

@@ -3,6 +3,7 @@
 #include "dialog/dialog_resource_ids.h"
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/std_picture.h"
+#include "helpers/proper_case.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ void frmCD::CreateControls() {
   LV.SetForeColor(kWindowTextColor);
   LV.SetBackColor(kWindowBackColor);
   LV.SetView(kListView);
+  // Items keep the names as the folder listing gave them, for the paths built from them; the
+  // list shows them in proper case.
+  LV.SetLabelFormat(&ProperCaseInto);
 
   cmdBack.Create(*this, {5040, 120, 300, 300});
   cmdBack.SetPicture(LoadPictureResource(IDB_UP_ONE_LEVEL));

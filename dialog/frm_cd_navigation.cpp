@@ -2,6 +2,7 @@
 #include "dialog/frm_cd.h"
 #include "dialog/navigation_steps.h"
 #include "helpers/letter_case.h"
+#include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
 
 #include <shellapi.h>
@@ -34,11 +35,13 @@ void frmCD::LV_DblClick() {
   if (!item) {
     return; // no item where the button went down
   }
-  const std::wstring fullPath = WithBackslash(cboPath.Text()) + item->Text();
+  // The name as stored, not the label: on a case-sensitive folder Case and CASE are two folders.
+  const std::wstring fullPath = WithBackslash(cboPath.Text()) + std::wstring(item->Name());
   if (item->Icon() == kFolderIcon) {
     ShowFolder(fullPath);
     return;
   }
   // What the shell reports is not examined: the dialog stays as it is either way.
-  ShellExecuteW(hWnd(), L"Open", fullPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const std::wstring shellPath = FileSystemPath(fullPath);
+  ShellExecuteW(hWnd(), L"Open", shellPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

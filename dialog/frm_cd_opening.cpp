@@ -5,16 +5,17 @@
 #include "helpers/entry_sort.h"
 #include "helpers/folder_listing.h"
 #include "helpers/letter_case.h"
-#include "helpers/proper_case.h"
 #include "helpers/text_helpers.h"
 
 #include <vector>
 
 namespace {
-// The text of an entry's item: the proper case of its last path part, without the folder
-// marks "<" and ">". It is made in the entry's own storage, so a listing allocates once per entry
-// and the list takes the texts over without copying them.
-std::wstring ShownName(std::wstring &&entry, bool folder) {
+// The name of an entry's item: its last path part as the listing returned it, without the folder
+// marks "<" and ">". Paths are built from it, so it must name the entry on disk exactly (two
+// names that differ only in letter case are two entries on a case-sensitive folder); the list
+// shows it in proper case. It is cut in the entry's own storage, so a listing allocates once per
+// entry and the list takes the names over without copying them.
+std::wstring StoredName(std::wstring &&entry, bool folder) {
   std::wstring_view path(entry);
   if (folder) {
     path = path.substr(1, path.size() - 2);
@@ -27,7 +28,6 @@ std::wstring ShownName(std::wstring &&entry, bool folder) {
     const std::size_t length = name.size();
     entry.erase(0, start);
     entry.resize(length);
-    ProperCaseInPlace(entry);
   }
   return std::move(entry);
 }
@@ -36,6 +36,8 @@ std::wstring ShownName(std::wstring &&entry, bool folder) {
 void frmCD::Form_Load() {
   DialogSettings &settings = ThreadSettings();
   Move(settings.DialogX, settings.DialogY);
+  // A position off every screen would leave the host disabled behind a window nobody can reach.
+  KeepInWorkArea();
   SetCaption(settings.DialogCaption);
   for (const std::wstring &root : GetDriveRoots()) {
     if (root.empty()) {
@@ -90,9 +92,9 @@ void frmCD::ShowFolder(std::wstring path) {
   for (std::int32_t i = 0; i < count; ++i) {
     std::wstring &entry = entries[static_cast<std::size_t>(i)];
     if (entry.front() == L'<') {
-      items.Add(ShownName(std::move(entry), true), 1, 1);
+      items.Add(StoredName(std::move(entry), true), 1, 1);
     } else {
-      items.Add(ShownName(std::move(entry), false), 2, 2);
+      items.Add(StoredName(std::move(entry), false), 2, 2);
     }
   }
 

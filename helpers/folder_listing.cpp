@@ -3,6 +3,7 @@
 #include "control/dialog_settings.h"
 #include "helpers/find_handle.h"
 #include "helpers/name_pattern.h"
+#include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
 
 #include <windows.h>
@@ -49,9 +50,12 @@ void ListFolder(std::wstring_view path, std::vector<std::wstring> &entries, bool
   const NamePattern namePattern(pattern);
 
   // The basic information level skips the short 8.3 names, which are never read.
+  // Long folders and names that end in a dot or a space are searched in the extended-length form;
+  // the entries keep the path as given.
+  const std::wstring searchPath = FileSystemPath(prefix + L"*.*");
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileExW((prefix + L"*.*").c_str(), FindExInfoBasic, &record, FindExSearchNameMatch,
-                                           nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const FindHandle search(FindFirstFileExW(searchPath.c_str(), FindExInfoBasic, &record, FindExSearchNameMatch, nullptr,
+                                           FIND_FIRST_EX_LARGE_FETCH));
   settings.FindMore = search.valid();
   while (settings.FindMore) {
     const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});

@@ -10,3 +10,7 @@ std::wstring ProperCase(std::wstring_view text);
 
 // The same conversion within the text's own storage: no allocation.
 void ProperCaseInPlace(std::wstring &text);
+
+// The same conversion written to destination, which holds source.size() characters and may be
+// source's own storage.
+void ProperCaseInto(std::wstring_view source, wchar_t *destination);

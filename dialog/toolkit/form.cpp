@@ -133,6 +133,31 @@ void Form::Move(int left, int top) const {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+// The start of a span of `size` that lies within [low, high): as near to `start` as it can be,
+// and at low when the span is longer than the room.
+LONG WithinRange(LONG start, LONG size, LONG low, LONG high) {
+  if (start + size > high)
+    start = high - size;
+  return start < low ? low : start;
+}
+} // namespace
+
+void Form::KeepInWorkArea() const {
+  RECT window{};
+  if (window_ == nullptr || !GetWindowRect(window_, &window))
+    return;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor))
+    return;
+  const RECT &work = monitor.rcWork;
+  const LONG left = WithinRange(window.left, window.right - window.left, work.left, work.right);
+  const LONG top = WithinRange(window.top, window.bottom - window.top, work.top, work.bottom);
+  if (left != window.left || top != window.top)
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 std::wstring Form::Caption() const {
   if (window_ == nullptr)
     return design_.caption;

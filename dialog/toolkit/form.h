@@ -57,6 +57,9 @@ public:
 
   // Moves the window's top-left corner, in twips from the screen's top-left; the size stays.
   void Move(int left, int top) const;
+  // Moves the window just inside the work area of its nearest monitor when part of it lies
+  // outside, so that a modal form can always be seen and reached; leaves it where it is otherwise.
+  void KeepInWorkArea() const;
   std::wstring Caption() const;
   void SetCaption(std::wstring_view caption);
   HWND hWnd() const noexcept { return window_; }

@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <utility>
 
-std::wstring ListItem::Text() const { return view_->Record(position_).text; }
+std::wstring ListItem::Text() const { return view_->Label(view_->Record(position_)); }
 
-void ListItem::SetText(std::wstring text) const {
-  std::wstring &stored = view_->Record(position_).text;
-  stored = std::move(text);
-  view_->NoteLabel(stored);
+std::wstring_view ListItem::Name() const { return view_->Record(position_).name; }
+
+void ListItem::SetName(std::wstring name) const {
+  ListView::ItemRecord &record = view_->Record(position_);
+  record.name = std::move(name);
+  view_->NoteLabel(record);
   view_->RedrawItem(position_);
 }
 
@@ -48,8 +50,8 @@ int ListItemCollection::Count() const noexcept { return static_cast<int>(view_.i
 
 void ListItemCollection::Clear() { view_.Clear(); }
 
-ListItem ListItemCollection::Add(std::wstring text, int icon, int smallIcon) {
-  view_.items_.push_back(ListView::ItemRecord{std::move(text), icon, smallIcon});
+ListItem ListItemCollection::Add(std::wstring name, int icon, int smallIcon) {
+  view_.items_.push_back(ListView::ItemRecord{std::move(name), icon, smallIcon});
   view_.countStale_ = true;
   return ListItem(view_, Count() - 1);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 class ListView;
 
@@ -14,8 +15,11 @@ public:
 
   // The position in the list, counted from 1.
   int Index() const noexcept { return position_ + 1; }
+  // The label shown: the name in the list's label format.
   std::wstring Text() const;
-  void SetText(std::wstring text) const;
+  // The name as added, which the label format leaves alone; valid until the list changes.
+  std::wstring_view Name() const;
+  void SetName(std::wstring name) const;
   int Icon() const;
   void SetIcon(int icon) const;
   int SmallIcon() const;
@@ -44,9 +48,9 @@ public:
   int Count() const noexcept;
   // Removes every item at once.
   void Clear();
-  // Appends an item. The text is moved in; no window message is sent per item, the list learns
+  // Appends an item with its name. The name is moved in; no window message is sent per item, the list learns
   // its new length once, before anything shows or reads it.
-  ListItem Add(std::wstring text, int icon = 0, int smallIcon = 0);
+  ListItem Add(std::wstring name, int icon = 0, int smallIcon = 0);
   void Reserve(std::size_t count);
   // The item at a position from 1; throws std::out_of_range outside 1 to Count().
   ListItem operator()(int position) const;

@@ -74,7 +74,7 @@ void ListView::SyncItemCount() {
   if (measuredItems_ < items_.size()) {
     LabelWidthMeter meter(reinterpret_cast<HFONT>(CallOriginal(WM_GETFONT, 0, 0)));
     for (; measuredItems_ < items_.size(); ++measuredItems_)
-      widestLabel_ = std::max(widestLabel_, meter.Width(items_[measuredItems_].text));
+      widestLabel_ = std::max(widestLabel_, meter.Width(Label(items_[measuredItems_])));
   }
   countStale_ = false;
   ApplyListColumnWidth();
@@ -100,11 +100,18 @@ void ListView::PrepareItemMetrics() {
   DeleteDC(canvas);
 }
 
-void ListView::NoteLabel(const std::wstring &text) {
+std::wstring ListView::Label(const ItemRecord &record) const {
+  std::wstring label = record.name;
+  if (labelFormat_ != nullptr)
+    labelFormat_(label, label.data());
+  return label;
+}
+
+void ListView::NoteLabel(const ItemRecord &record) {
   if (hWnd() == nullptr)
     return;
   LabelWidthMeter meter(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
-  widestLabel_ = std::max(widestLabel_, meter.Width(text));
+  widestLabel_ = std::max(widestLabel_, meter.Width(Label(record)));
   ApplyListColumnWidth();
 }
 
@@ -219,6 +226,15 @@ void ListView::AddColumnHeader(std::wstring_view text, double widthHimetric) {
   Send(LVM_INSERTCOLUMNW, static_cast<WPARAM>(count < 0 ? 0 : count), reinterpret_cast<LPARAM>(&column));
 }
 
+void ListView::SetLabelFormat(LabelFormat format) {
+  labelFormat_ = format;
+  measuredItems_ = 0;
+  widestLabel_ = 0;
+  countStale_ = countStale_ || !items_.empty();
+  if (hWnd() != nullptr)
+    InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
 void ListView::SetForeColor(OleColor color) { Send(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ToColorRef(color))); }
 
 void ListView::SetBackColor(OleColor color) {
@@ -232,8 +248,10 @@ void ListView::FillDisplayInfo(LVITEMW &item) const {
   const ItemRecord &record = items_[static_cast<std::size_t>(item.iItem)];
   if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
     const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
-    const std::size_t length = record.text.size() < room ? record.text.size() : room;
-    record.text.copy(item.pszText, length);
+    const std::size_t length = record.name.size() < room ? record.name.size() : room;
+    record.name.copy(item.pszText, length);
+    if (labelFormat_ != nullptr)
+      labelFormat_({item.pszText, length}, item.pszText);
     item.pszText[length] = L'\0';
   }
   if (item.mask & LVIF_IMAGE) {
@@ -243,8 +261,9 @@ void ListView::FillDisplayInfo(LVITEMW &item) const {
   }
 }
 
-// Type-ahead: the first item from the start position on (wrapping round) whose text begins
-// with the typed text, ignoring letter case.
+// Type-ahead: the first item from the start position on (wrapping round) whose name begins
+// with the typed text, ignoring letter case (so a label format, which changes only letter case,
+// need not be applied).
 int ListView::FindItem(const NMLVFINDITEMW &search) const {
   const LVFINDINFOW &find = search.lvfi;
   const int count = static_cast<int>(items_.size());
@@ -255,7 +274,7 @@ int ListView::FindItem(const NMLVFINDITEMW &search) const {
   const int start = search.iStart >= 0 && search.iStart < count ? search.iStart : 0;
   for (int step = 0; step < count; ++step) {
     const int position = (start + step) % count;
-    const std::wstring &text = items_[static_cast<std::size_t>(position)].text;
+    const std::wstring &text = items_[static_cast<std::size_t>(position)].name;
     if (partial ? text.size() >= typed && _wcsnicmp(text.c_str(), find.psz, typed) == 0
                 : _wcsicmp(text.c_str(), find.psz) == 0)
       return position;

@@ -16,6 +16,11 @@
 
 class ImageList;
 
+// How a list shows the names of its items: writes the label of a name into label, which holds
+// name.size() characters. It may change letter case only (type-ahead goes by the names, ignoring
+// case). The two may be the same storage.
+using LabelFormat = void (*)(std::wstring_view name, wchar_t *label);
+
 // View values of a list view.
 inline constexpr int kIconView = 0;
 inline constexpr int kSmallIconView = 1;
@@ -66,6 +71,9 @@ public:
   void SetIcons(const ImageList &images);
   void SetSmallIcons(const ImageList &images);
   void AddColumnHeader(std::wstring_view text, double widthHimetric);
+  // Shows every item's name through the format; by default a label is the name itself. The items
+  // keep their names as added, so a format changes what is shown, never what is stored.
+  void SetLabelFormat(LabelFormat format);
   void SetForeColor(OleColor color);
   void SetBackColor(OleColor color);
 
@@ -79,7 +87,7 @@ private:
   friend class ListItemCollection;
 
   struct ItemRecord {
-    std::wstring text;
+    std::wstring name;
     int icon;
     int smallIcon;
   };
@@ -103,7 +111,8 @@ private:
   void SyncItemCount();
   void Clear();
   void PrepareItemMetrics();
-  void NoteLabel(const std::wstring &text);
+  std::wstring Label(const ItemRecord &record) const;
+  void NoteLabel(const ItemRecord &record);
   void ApplyListColumnWidth();
   void SetItemState(int position, UINT state, UINT mask);
   void RedrawItem(int position) const;
@@ -114,6 +123,7 @@ private:
 
   std::vector<ItemRecord> items_;
   ListItemCollection listItems_;
+  LabelFormat labelFormat_ = nullptr;
   int view_ = kListView;
   bool countStale_ = false; // items were added since the control last learnt the count
   bool syncingCount_ = false;

@@ -14,26 +14,35 @@ HINSTANCE ToolkitModule() {
   return module;
 }
 
-void RegisterToolkitClasses() {
-  static const bool commonControlsReady = [] {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    return InitCommonControlsEx(&classes) != FALSE;
-  }();
-  CheckWin32(commonControlsReady, "InitCommonControlsEx");
-
-  const HINSTANCE module = ToolkitModule();
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(module, kFormClassName, &existing))
-    return;
+namespace {
+// Runs once per process (per load of the module), whichever thread opens the first form: two
+// threads that show their first dialogs together must not both try to register.
+BOOL CALLBACK RegisterClassesOnce(PINIT_ONCE, PVOID, PVOID *) {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&classes)) {
+    return FALSE;
+  }
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof(formClass);
   formClass.lpfnWndProc = Form::WindowProc;
-  formClass.hInstance = module;
+  formClass.hInstance = ToolkitModule();
   formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   formClass.lpszClassName = kFormClassName;
-  CheckWin32(RegisterClassExW(&formClass) != 0, "RegisterClassExW");
+  // A class that is already there (registered by an earlier load that could not remove it) is the
+  // same class: the name is the component's own.
+  return RegisterClassExW(&formClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void UnregisterToolkitClasses() { UnregisterClassW(kFormClassName, ToolkitModule()); }
+INIT_ONCE classesRegistered = INIT_ONCE_STATIC_INIT;
+} // namespace
+
+void RegisterToolkitClasses() {
+  CheckWin32(InitOnceExecuteOnce(&classesRegistered, RegisterClassesOnce, nullptr, nullptr) != FALSE,
+             "RegisterClassExW");
+}
+
+void UnregisterToolkitClasses() {
+  UnregisterClassW(kFormClassName, ToolkitModule());
+  classesRegistered = INIT_ONCE_STATIC_INIT;
+}

@@ -7,10 +7,11 @@
 HINSTANCE ToolkitModule();
 
 // Prepares the common controls and registers the toolkit's window classes with ToolkitModule().
-// Safe to call any number of times; the forms call it before creating their windows.
+// Safe to call any number of times, from any thread; the forms call it before creating their windows.
 void RegisterToolkitClasses();
 
-// Removes the classes again, for the component's unloading. No window of them may remain.
+// Removes the classes again, for the component's unloading, when no other thread uses the
+// toolkit any more. No window of them may remain.
 void UnregisterToolkitClasses();
 
 // The class name of every form window: unique to the component, so that another copy of the

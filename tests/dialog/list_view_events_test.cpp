@@ -119,7 +119,7 @@ TEST_F(ListViewEvents, ChangesFromCodeRaiseNothing) {
   items(2).EnsureVisible();
   items(2).SetSelected(false);
   items(4).SetSelected(true);
-  items(3).SetText(L"Renamed.txt");
+  items(3).SetName(L"Renamed.txt");
   items.Add(L"Later.txt", 2, 2).SetSelected(true);
   PumpMessages();
   EXPECT_EQ(SelectedPositions(), (std::vector<int>{4, 6}));
@@ -149,6 +149,31 @@ TEST_F(ListViewEvents, ItemsArePositionedFromOneAndWalkedInOrder) {
   EXPECT_EQ(items.Count(), 0);
   EXPECT_EQ(SendMessageW(form->LV.hWnd(), LVM_GETITEMCOUNT, 0, 0), 0);
   EXPECT_FALSE(form->LV.SelectedItem());
+}
+
+// The dialog's list shows names in proper case and keeps them as they were added: paths are
+// built from the names, which on a case-sensitive folder tell a.txt from A.TXT.
+TEST_F(ListViewEvents, TheLabelFormatChangesWhatIsShownNeverTheNames) {
+  ListItemCollection &items = form->LV.ListItems();
+  items.Clear();
+  items.Add(L"a.txt", 2, 2);
+  items.Add(L"A.TXT", 2, 2);
+  items.Add(L"MY DOCUMENTS", 1, 1);
+  PumpMessages();
+  const std::pair<std::wstring, std::wstring> expected[] = {
+      {L"a.txt", L"A.txt"}, {L"A.TXT", L"A.txt"}, {L"MY DOCUMENTS", L"My Documents"}};
+  for (int position = 1; position <= 3; ++position) {
+    const auto &[name, label] = expected[position - 1];
+    EXPECT_EQ(items(position).Name(), name);
+    EXPECT_EQ(items(position).Text(), label);
+    wchar_t shown[64] = {};
+    LVITEMW request{};
+    request.pszText = shown;
+    request.cchTextMax = 64;
+    SendMessageW(form->LV.hWnd(), LVM_GETITEMTEXTW, static_cast<WPARAM>(position - 1),
+                 reinterpret_cast<LPARAM>(&request));
+    EXPECT_EQ(std::wstring(shown), label) << "what the control draws";
+  }
 }
 
 } // namespace

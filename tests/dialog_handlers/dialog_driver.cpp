@@ -14,7 +14,7 @@ struct Run {
   DWORD limit = 0;
   bool closedByDriver = false;
 };
-Run *currentRun = nullptr;
+thread_local Run *currentRun = nullptr; // one run per thread: hosts on several threads drive their own dialogs
 
 std::wstring ClassOf(HWND window) {
   std::array<wchar_t, 128> name{};

@@ -156,16 +156,21 @@ TEST_F(ListingTest, ADriveRootInLowerCaseAddsNoPathToTheList) {
   EXPECT_EQ(listing.pathShown, L"C:\\");
 }
 
-TEST_F(ListingTest, AnEmptyInitDirBecomesTheCurrentFolderInProperCase) {
+// Kept as the system spells it: on a case-sensitive file system another spelling names another
+// folder, or none.
+TEST_F(ListingTest, AnEmptyInitDirBecomesTheCurrentFolderAsTheSystemSpellsIt) {
   folder_.AddFile(L"here.txt");
   wchar_t before[MAX_PATH]{};
   GetCurrentDirectoryW(MAX_PATH, before);
   ASSERT_TRUE(SetCurrentDirectoryW(UpperCase(folder_.Path()).c_str()));
+  wchar_t current[MAX_PATH]{};
+  GetCurrentDirectoryW(MAX_PATH, current);
   PutText(&_NormDialog::put_InitDir, L"");
   const Listing listing = Open();
   SetCurrentDirectoryW(before);
-  EXPECT_EQ(GetText(&_NormDialog::get_InitDir), ShownFolder());
-  EXPECT_EQ(listing.pathShown, ShownFolder());
+  EXPECT_EQ(std::wstring(current), UpperCase(folder_.Path())) << "the system keeps the spelling it was given";
+  EXPECT_EQ(GetText(&_NormDialog::get_InitDir), current);
+  EXPECT_EQ(listing.pathShown, current);
   EXPECT_EQ(listing.items, std::vector<std::wstring>{L"Here.txt"});
 }
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(NavigationTest, DoubleClickingAFolderListsItAndUpOneLevelComesBack) {
         PressButton(w.cmdCanc);
       }),
   });
-  EXPECT_EQ(inside.path, ShownFolder() + L"\\Sub Dir");
+  EXPECT_EQ(inside.path, ShownFolder() + L"\\SUB DIR") << "the name as it is on disk";
   EXPECT_EQ(inside.items, std::vector<std::wstring>{L"Inner.txt"});
   EXPECT_EQ(back.path, ShownFolder());
   EXPECT_EQ(back.items, (std::vector<std::wstring>{L"Sub Dir", L"Top.txt"}));
@@ -72,7 +72,7 @@ TEST_F(NavigationTest, PathsDifferingInLetterCaseShareOneEntryButATrailingBacksl
   const auto countOf = [&](const std::wstring &path) { return std::count(end.paths.begin(), end.paths.end(), path); };
   EXPECT_EQ(countOf(ShownFolder() + L"\\"), 1);
   EXPECT_EQ(countOf(ShownFolder()), 1);
-  EXPECT_EQ(countOf(ShownFolder() + L"\\Sub Dir"), 1);
+  EXPECT_EQ(countOf(ShownFolder() + L"\\SUB DIR"), 1);
   EXPECT_EQ(countOf(UpperCase(ShownFolder())), 0);
 }
 
@@ -143,10 +143,11 @@ private:
 TEST_F(NavigationTest, DoubleClickingAFolderOfADriveRootListsItWithOneBackslash) {
   const RootFolder atRoot;
   PutText(&_NormDialog::put_InitDir, L"C:\\");
-  const std::wstring name = L"Nd Root " + std::to_wstring(GetCurrentProcessId());
+  const std::wstring pid = std::to_wstring(GetCurrentProcessId());
+  const std::wstring name = L"nd root " + pid;
   View inside;
   ShowOpen({
-      Do([&](const DialogWindows &w) { DoubleClickItem(w.LV, PositionOf(w.LV, name)); }),
+      Do([&](const DialogWindows &w) { DoubleClickItem(w.LV, PositionOf(w.LV, L"Nd Root " + pid)); }),
       Do([&](const DialogWindows &w) {
         inside = Capture(w);
         PressButton(w.cmdCanc);
@@ -194,7 +195,7 @@ TEST_F(NavigationTest, DoubleClickingAFileOpensItThroughTheShellAndTheDialogStay
         PressButton(w.cmdCanc);
       }),
   });
-  EXPECT_EQ(UpperCase(opened), UpperCase(ShownFolder() + L"\\Play List.ndopen"));
+  EXPECT_EQ(opened, ShownFolder() + L"\\PLAY LIST.ndopen");
   EXPECT_EQ(after.path, before.path);
   EXPECT_EQ(after.items, before.items);
 }

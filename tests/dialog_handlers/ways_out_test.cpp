@@ -15,6 +15,7 @@ protected:
     folder_.AddFolder(L"docs");
     ShowOpenTest::SetUp();
   }
+  // The path of an entry as the host gets it: the folder shown, then the name as it is on disk.
   std::wstring PathOf(const std::wstring &name) const { return ShownFolder() + L"\\" + name; }
 };
 
@@ -31,13 +32,13 @@ TEST_F(WaysOutTest, OpenStoresTheSelectedPathsInListOrderAndTheBoxShowsThem) {
       }),
   });
   EXPECT_EQ(shown, S_OK);
-  EXPECT_EQ(shownText, PathOf(L"A.txt") + L" " + PathOf(L"B.txt"));
+  EXPECT_EQ(shownText, PathOf(L"a.txt") + L" " + PathOf(L"b.txt"));
   const DialogResults results = Results();
   EXPECT_EQ(results.cancelled, VARIANT_FALSE);
   EXPECT_EQ(results.fileCount, 2);
   ASSERT_EQ(results.filesRead, S_OK);
   EXPECT_EQ(results.lowerBound, 1);
-  EXPECT_EQ(results.files, (std::vector<std::wstring>{PathOf(L"A.txt"), PathOf(L"B.txt")}));
+  EXPECT_EQ(results.files, (std::vector<std::wstring>{PathOf(L"a.txt"), PathOf(L"b.txt")}));
 }
 
 TEST_F(WaysOutTest, ASelectedFolderIsStoredAsItsFullPath) {
@@ -45,7 +46,7 @@ TEST_F(WaysOutTest, ASelectedFolderIsStoredAsItsFullPath) {
       Do([](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, L"Docs")); }),
       Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
   });
-  EXPECT_EQ(Results().files, std::vector<std::wstring>{PathOf(L"Docs")});
+  EXPECT_EQ(Results().files, std::vector<std::wstring>{PathOf(L"docs")});
 }
 
 TEST_F(WaysOutTest, OpenWithNothingSelectedShowsItsMessageAndTheDialogStaysOpen) {
@@ -99,7 +100,7 @@ TEST_F(WaysOutTest, EveryDialogStartsWithNoResults) {
   ShowOpen(open(L"A.txt"));
   ShowOpen(open(L"B.txt"));
   DialogResults results = Results();
-  EXPECT_EQ(results.files, std::vector<std::wstring>{PathOf(L"B.txt")});
+  EXPECT_EQ(results.files, std::vector<std::wstring>{PathOf(L"b.txt")});
   EXPECT_EQ(results.fileCount, 1);
 
   ShowOpen({Do([](const DialogWindows &w) { PressButton(w.cmdCanc); })});
@@ -107,7 +108,7 @@ TEST_F(WaysOutTest, EveryDialogStartsWithNoResults) {
   ShowOpen(open(L"A.txt"));
   results = Results();
   EXPECT_EQ(results.cancelled, VARIANT_FALSE);
-  EXPECT_EQ(results.files, std::vector<std::wstring>{PathOf(L"A.txt")});
+  EXPECT_EQ(results.files, std::vector<std::wstring>{PathOf(L"a.txt")});
 }
 
 TEST_F(WaysOutTest, TheWindowOpensAtDialogXAndYWithDialogCaption) {

@@ -104,6 +104,9 @@ TEST_P(PropertyTest, InitDirTakesWhatTheFileSystemFindsInProperCaseAndRejectsThe
       {"a folder that does not exist", upper + L"\\MISSING FOLDER", L""},
       {"a file in a folder that does not exist", upper + L"\\MISSING FOLDER\\NOTES.TXT", L""},
       {"a wildcard that matches nothing", upper + L"\\*.NONE", L""},
+      // The system's calls would see only the text before the NUL, an existing folder.
+      {"an existing folder, a NUL and more", upper + std::wstring(L"\\SUB FOLDER\0..\\..\\WINDOWS", 25), L""},
+      {"an existing folder and a NUL", std::wstring(L"C:\\WINDOWS\0", 11), L""},
   };
   const std::wstring earlier = L"C:\\windows";
   for (const InitDirCase &initDirCase : cases) {
@@ -142,8 +145,10 @@ TEST_P(PropertyTest, NumbersTruthValuesAndCaptionReadBackWhatWasSet) {
     EXPECT_EQ(host_->PutBool(L"DirectoriesOnly", truth), S_OK);
     EXPECT_EQ(host_->GetBool(L"DirectoriesOnly"), truth);
   }
-  for (const wchar_t *caption : {L"Pick a file", L"", L"NormDialog"}) {
-    SCOPED_TRACE(testing::Message() << "DialogCaption = " << testing::PrintToString(std::wstring(caption)));
+  // A caption is kept whole, a NUL inside too; the title bar shows the text up to the NUL.
+  for (const std::wstring &caption :
+       {std::wstring(L"Pick a file"), std::wstring(), std::wstring(L"NormDialog"), std::wstring(L"Pick\0files", 10)}) {
+    SCOPED_TRACE(testing::Message() << "DialogCaption = " << testing::PrintToString(caption));
     EXPECT_EQ(host_->PutText(L"DialogCaption", caption), S_OK);
     EXPECT_EQ(host_->GetText(L"DialogCaption"), caption);
   }

@@ -1,0 +1,26 @@
+#include "dialog/item_paths.h"
+
+#include "helpers/system_paths.h"
+#include "helpers/text_helpers.h"
+
+namespace {
+bool EndsInDotOrSpace(std::wstring_view name) { return !name.empty() && (name.back() == L'.' || name.back() == L' '); }
+} // namespace
+
+ItemPaths::ItemPaths(std::wstring_view folder) : folder_(HostPath(WithBackslash(folder))) {
+  folderExtended_ = IsExtendedLengthPath(folder_);
+}
+
+void ItemPaths::AppendPath(std::wstring &out, std::wstring_view name) const {
+  if (!folderExtended_ && EndsInDotOrSpace(name)) {
+    out += HostPath(folder_ + std::wstring(name));
+    return;
+  }
+  out.append(folder_).append(name);
+}
+
+std::wstring ItemPaths::PathOf(std::wstring_view name) const {
+  std::wstring path;
+  AppendPath(path, name);
+  return path;
+}

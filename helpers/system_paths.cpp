@@ -1,0 +1,36 @@
+#include "helpers/system_paths.h"
+
+#include <windows.h>
+
+std::wstring CurrentFolder() {
+  // The folder can change between the two calls (another thread); ask again until it fits.
+  std::wstring folder;
+  DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  while (needed != 0) {
+    folder.assign(needed, L'\0');
+    const DWORD written = GetCurrentDirectoryW(needed, folder.data());
+    if (written < needed) {
+      folder.resize(written);
+      return folder;
+    }
+    needed = written;
+  }
+  return std::wstring();
+}
+
+namespace {
+bool NeedsCurrentFolder(std::wstring_view path) {
+  const bool drivePath = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+  const bool sharePath =
+      path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/');
+  return !path.empty() && !drivePath && !sharePath;
+}
+} // namespace
+
+std::wstring FileSystemPath(std::wstring_view path) {
+  return FileSystemPath(path, NeedsCurrentFolder(path) ? CurrentFolder() : std::wstring());
+}
+
+std::wstring HostPath(std::wstring_view path) {
+  return HostPath(path, NeedsCurrentFolder(path) ? CurrentFolder() : std::wstring());
+}
