@@ -15,12 +15,14 @@ HRESULT ShowOpenTest::ShowOpen(std::vector<DialogStep> steps) {
   return RunDialog([&] { return control_->ShowOpen(); }, std::move(steps));
 }
 
-DialogResults ShowOpenTest::Results() {
+DialogResults ShowOpenTest::Results() { return ReadResults(*control_.get()); }
+
+DialogResults ReadResults(_NormDialog &control) {
   DialogResults results;
-  EXPECT_EQ(control_->get_Cancelled(&results.cancelled), S_OK);
-  EXPECT_EQ(control_->get_FileCount(&results.fileCount), S_OK);
+  EXPECT_EQ(control.get_Cancelled(&results.cancelled), S_OK);
+  EXPECT_EQ(control.get_FileCount(&results.fileCount), S_OK);
   Variant files;
-  results.filesRead = control_->get_FileNameArray(files.put());
+  results.filesRead = control.get_FileNameArray(files.put());
   if (SUCCEEDED(results.filesRead)) {
     EXPECT_EQ(files->vt, VT_ARRAY | VT_VARIANT);
     SAFEARRAY *array = files->parray;

@@ -21,6 +21,9 @@ struct DialogResults {
   LONG lowerBound = -1;
 };
 
+// What a host reads of the results through this control.
+DialogResults ReadResults(_NormDialog &control);
+
 class ShowOpenTest : public testing::Test {
 protected:
   void SetUp() override;

@@ -130,6 +130,56 @@ TEST_F(WaysOutTest, TheWindowOpensAtDialogXAndYWithDialogCaption) {
   EXPECT_EQ(caption, L"Pick files");
 }
 
+// Where DialogX and DialogY would put part of the window outside the work area, it moves just
+// inside: a modal window nobody can see leaves the host looking hung.
+TEST_F(WaysOutTest, AWindowPositionOffTheScreenMovesJustInsideTheWorkArea) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT work = monitor.rcWork;
+  const HDC screen = GetDC(nullptr);
+  const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  constexpr LONG kHighest = 0x7FFFFFFF;
+  constexpr LONG kLowest = -0x7FFFFFFF - 1;
+  // Where the window's left (or top) edge must be, given its width (or height): "exact" is the
+  // position asked for, in pixels.
+  enum class Edge { Exact, Low, High };
+  struct PositionCase {
+    LONG x, y;
+    Edge left, top;
+  };
+  const PositionCase cases[] = {
+      {0, 0, Edge::Exact, Edge::Exact},
+      {1500, 750, Edge::Exact, Edge::Exact},
+      {kHighest, kHighest, Edge::High, Edge::High},
+      {kLowest, kLowest, Edge::Low, Edge::Low},
+      {30000, -30000, Edge::High, Edge::Low},
+      {-30000, 30000, Edge::Low, Edge::High},
+      {-15, 0, Edge::Low, Edge::Exact},
+      {0, 30000, Edge::Exact, Edge::High},
+  };
+  for (const PositionCase &c : cases) {
+    SCOPED_TRACE(testing::Message() << "DialogX " << c.x << ", DialogY " << c.y);
+    ASSERT_EQ(control_->put_DialogX(c.x), S_OK);
+    ASSERT_EQ(control_->put_DialogY(c.y), S_OK);
+    RECT rect{};
+    ShowOpen({Do([&](const DialogWindows &w) {
+      GetWindowRect(w.form, &rect);
+      PressButton(w.cmdCanc);
+    })});
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    const auto expected = [](Edge edge, LONG exact, LONG low, LONG high, LONG size) {
+      return edge == Edge::Exact ? exact : edge == Edge::Low ? low : high - size;
+    };
+    EXPECT_EQ(rect.left, expected(c.left, MulDiv(c.x, dpiX, 1440), work.left, work.right, width));
+    EXPECT_EQ(rect.top, expected(c.top, MulDiv(c.y, dpiY, 1440), work.top, work.bottom, height));
+    EXPECT_EQ(GetLong(&_NormDialog::get_DialogX), c.x) << "the settings keep what the host set";
+  }
+}
+
 TEST_F(WaysOutTest, ShowOpenWhileTheDialogIsOpenIsRefused) {
   HRESULT nested = S_OK;
   std::wstring description;

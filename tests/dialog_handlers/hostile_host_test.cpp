@@ -1,0 +1,193 @@
+// Hosts that break the rules a well-behaved host keeps: one that lets go of the control while its
+// dialog is open (and asks for unused component files to be unloaded, as form hosts do on a
+// timer), and two threads that open their first dialogs at the same moment. Each case runs in a
+// process of its own, so a crash fails the case and nothing else.
+#include "tests/dialog_handlers/show_open_fixture.h"
+
+#include "helpers/proper_case.h"
+
+#include <latch>
+#include <thread>
+
+namespace {
+
+constexpr wchar_t kComponentFile[] = L"Vostrel.ocx";
+
+enum class Binding { Early, Late };
+
+struct ReleaseCase {
+  Binding binding;
+  bool freeUnusedLibraries;
+};
+
+void PrintTo(const ReleaseCase &c, std::ostream *out) {
+  *out << (c.binding == Binding::Early ? "early-bound" : "late-bound")
+       << (c.freeUnusedLibraries ? ", CoFreeUnusedLibraries" : "");
+}
+
+HRESULT CallShowOpen(Binding binding, _NormDialog *control) {
+  if (binding == Binding::Early) {
+    return control->ShowOpen();
+  }
+  // As a script host calls it: by name through IDispatch.
+  OLECHAR name[] = L"ShowOpen";
+  LPOLESTR names[] = {name};
+  DISPID id = DISPID_UNKNOWN;
+  const HRESULT found = control->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(found)) {
+    return found;
+  }
+  DISPPARAMS none{};
+  return control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+}
+
+ComRef<_NormDialog> CreateRegisteredControl() {
+  ComRef<_NormDialog> control;
+  EXPECT_EQ(CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, control.put_void()),
+            S_OK);
+  return control;
+}
+
+class ReleaseInsideTheModalLoop : public testing::TestWithParam<ReleaseCase> {
+protected:
+  ComApartment apartment_;
+  TempFolder folder_;
+};
+
+TEST_P(ReleaseInsideTheModalLoop, TheDialogWorksOnShowOpenReturnsAndTheFileUnloadsOnlyAfterwards) {
+  ASSERT_EQ(apartment_.Result(), S_OK);
+  folder_.AddFile(L"kept.txt");
+  ComRef<_NormDialog> control = CreateRegisteredControl();
+  ASSERT_TRUE(control);
+  Bstr initDir(folder_.Path());
+  ASSERT_EQ(control->put_InitDir(initDir.get()), S_OK);
+  const HMODULE ocx = GetModuleHandleW(kComponentFile);
+  ASSERT_NE(ocx, nullptr);
+  const auto canUnloadNow =
+      reinterpret_cast<HRESULT(STDAPICALLTYPE *)()>(reinterpret_cast<void *>(GetProcAddress(ocx, "DllCanUnloadNow")));
+  ASSERT_NE(canUnloadNow, nullptr);
+
+  HRESULT canUnloadWhileOpen = S_OK;
+  bool loadedWhileOpen = false;
+  _NormDialog *const host = control.get();
+  const HRESULT shown = RunDialog([&] { return CallShowOpen(GetParam().binding, host); },
+                                  {
+                                      Do([&](const DialogWindows &) {
+                                        control.reset(); // the host's last reference
+                                        if (GetParam().freeUnusedLibraries) {
+                                          CoFreeUnusedLibraries();
+                                        }
+                                        canUnloadWhileOpen = canUnloadNow();
+                                        loadedWhileOpen = GetModuleHandleW(kComponentFile) == ocx;
+                                      }),
+                                      Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
+                                      Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+                                  });
+  EXPECT_EQ(shown, S_OK) << HresultText(shown);
+  EXPECT_EQ(canUnloadWhileOpen, S_FALSE) << "an open dialog keeps the file in use";
+  EXPECT_TRUE(loadedWhileOpen);
+
+  // The results stay in the thread's store, for any control on the thread.
+  {
+    ComRef<_NormDialog> reader = CreateRegisteredControl();
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(ReadResults(*reader.get()).files, std::vector<std::wstring>{ProperCase(folder_.Path()) + L"\\kept.txt"});
+  }
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandleW(kComponentFile), nullptr) << "with the dialog and every control gone, the file unloads";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ReleaseInsideTheModalLoop,
+                         testing::Values(ReleaseCase{Binding::Early, false}, ReleaseCase{Binding::Early, true},
+                                         ReleaseCase{Binding::Late, false}, ReleaseCase{Binding::Late, true}));
+
+// A message box of a setter runs a message loop too: the host's timer may let go of the control
+// inside it.
+ComRef<_NormDialog> *controlToRelease = nullptr;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+  wchar_t name[16]{};
+  GetClassNameW(window, name, 16);
+  if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND *>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK ReleaseAndCloseTheBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box != nullptr && controlToRelease != nullptr && *controlToRelease) {
+    controlToRelease->reset();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+TEST(ReleaseInsideAMessageBox, TheSetterReturnsNormally) {
+  const ComApartment apartment;
+  ASSERT_EQ(apartment.Result(), S_OK);
+  ComRef<_NormDialog> control = CreateRegisteredControl();
+  ASSERT_TRUE(control);
+  controlToRelease = &control;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReleaseAndCloseTheBox);
+  Variant missing = Variant::Text(L"C:\\no such folder here\\at all");
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS parameters{missing.get(), &put, 1, 1};
+  OLECHAR name[] = L"InitDir";
+  LPOLESTR names[] = {name};
+  DISPID id = DISPID_UNKNOWN;
+  _NormDialog *const host = control.get();
+  ASSERT_EQ(host->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+  const HRESULT set =
+      host->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &parameters, nullptr, nullptr, nullptr);
+  KillTimer(nullptr, timer);
+  controlToRelease = nullptr;
+  EXPECT_EQ(set, S_OK) << HresultText(set);
+  EXPECT_FALSE(control) << "the timer released the control inside the message box";
+}
+
+// Each round loads the component file afresh, so both threads meet its first-use set-up (the
+// window class) at the same moment, and unloads it again when both are done.
+TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
+  constexpr int kRounds = 12;
+  TempFolder folders[2];
+  folders[0].AddFile(L"first.txt");
+  folders[1].AddFile(L"second.txt");
+  const std::wstring expected[2] = {ProperCase(folders[0].Path()) + L"\\first.txt",
+                                    ProperCase(folders[1].Path()) + L"\\second.txt"};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    OcxModule ocx;
+    std::latch ready(2);
+    HRESULT shown[2] = {E_FAIL, E_FAIL};
+    DialogResults results[2];
+    const auto host = [&](int index) {
+      const ComApartment apartment;
+      ComRef<_NormDialog> control = ocx.CreateControl();
+      Bstr initDir(folders[index].Path());
+      control->put_InitDir(initDir.get());
+      ready.arrive_and_wait();
+      shown[index] =
+          RunDialog([&] { return control->ShowOpen(); }, {
+                                                             Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
+                                                             Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+                                                         });
+      results[index] = ReadResults(*control.get());
+    };
+    std::thread first(host, 0);
+    std::thread second(host, 1);
+    first.join();
+    second.join();
+    for (int index = 0; index < 2; ++index) {
+      EXPECT_EQ(shown[index], S_OK) << "thread " << index << ": " << HresultText(shown[index]);
+      EXPECT_EQ(results[index].files, std::vector<std::wstring>{expected[index]}) << "thread " << index;
+      EXPECT_EQ(results[index].fileCount, 1);
+    }
+    if (HasFailure()) {
+      break;
+    }
+  }
+}
+
+} // namespace

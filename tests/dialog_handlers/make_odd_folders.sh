@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Folders that only the Linux side can make, for the dialog's tests: names that differ only in
+# letter case (a case-sensitive folder, as a share from a case-sensitive file system or Wine's
+# drive Z: holds), and names that end in a dot or a space. Each file holds a word of its own, so a
+# test can tell which one a path opens.
+set -euo pipefail
+root=$1
+rm -rf "$root"
+mkdir -p "$root/twins/Case" "$root/twins/CASE" "$root/ends/folder."
+printf lower >"$root/twins/a.txt"
+printf upper >"$root/twins/A.TXT"
+printf lower >"$root/twins/Case/inner-lower.txt"
+printf upper >"$root/twins/CASE/inner-upper.txt"
+printf dot >"$root/ends/dot."
+printf space >"$root/ends/space "
+printf inside >"$root/ends/folder./inside.txt"
