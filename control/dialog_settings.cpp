@@ -1,7 +1,10 @@
 #include "control/dialog_settings.h"
 
+#include <windows.h>
+
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
 
 // The stores live in a table keyed by thread rather than in thread_local variables: a component
@@ -17,8 +20,28 @@ StoreTable &Table() {
   return *table;
 }
 
-// Each thread remembers its store, so the table is searched once per thread.
-thread_local DialogSettings *threadStore = nullptr;
+// Each thread remembers its store in a TLS slot of the component's own, so the table is searched
+// once per thread. Not a thread_local variable: this compiler emulates those with per-thread
+// memory that its runtime frees as a thread ends, in no set order with the component's own
+// thread detach, which still reads the thread's store.
+INIT_ONCE slotMade = INIT_ONCE_STATIC_INIT;
+DWORD storeSlot = TLS_OUT_OF_INDEXES;
+
+BOOL CALLBACK MakeSlot(PINIT_ONCE, PVOID, PVOID *) {
+  storeSlot = TlsAlloc();
+  return storeSlot != TLS_OUT_OF_INDEXES;
+}
+
+DWORD StoreSlot() {
+  if (!InitOnceExecuteOnce(&slotMade, MakeSlot, nullptr, nullptr)) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "TlsAlloc");
+  }
+  return storeSlot;
+}
+
+DialogSettings *RememberedStore() {
+  return storeSlot == TLS_OUT_OF_INDEXES ? nullptr : static_cast<DialogSettings *>(TlsGetValue(storeSlot));
+}
 } // namespace
 
 void DialogSettings::ResetResults() {
@@ -28,28 +51,40 @@ void DialogSettings::ResetResults() {
 }
 
 DialogSettings &ThreadSettings() {
-  if (threadStore == nullptr) {
-    StoreTable &table = Table();
-    std::lock_guard guard(table.lock);
-    auto &store = table.stores[GetCurrentThreadId()];
-    if (!store) {
-      store = std::make_unique<DialogSettings>();
-    }
-    threadStore = store.get();
+  if (DialogSettings *remembered = RememberedStore()) {
+    return *remembered;
   }
-  return *threadStore;
+  const DWORD slot = StoreSlot();
+  StoreTable &table = Table();
+  std::lock_guard guard(table.lock);
+  auto &store = table.stores[GetCurrentThreadId()];
+  if (!store) {
+    store = std::make_unique<DialogSettings>();
+  }
+  TlsSetValue(slot, store.get());
+  return *store;
 }
 
 void ReleaseThreadSettings() {
-  threadStore = nullptr;
+  if (RememberedStore() == nullptr) {
+    return; // the thread never used the component
+  }
+  TlsSetValue(storeSlot, nullptr);
   StoreTable &table = Table();
   std::lock_guard guard(table.lock);
   table.stores.erase(GetCurrentThreadId());
 }
 
 void ReleaseAllThreadSettings() {
-  threadStore = nullptr;
   StoreTable &table = Table();
-  std::lock_guard guard(table.lock);
-  table.stores.clear();
+  {
+    std::lock_guard guard(table.lock);
+    table.stores.clear();
+  }
+  // Only the component's unload calls this, when no other thread runs its code.
+  if (storeSlot != TLS_OUT_OF_INDEXES) {
+    TlsFree(storeSlot);
+    storeSlot = TLS_OUT_OF_INDEXES;
+    slotMade = INIT_ONCE_STATIC_INIT;
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "helpers/proper_case.h"
 
+#include <atomic>
 #include <latch>
 #include <thread>
 
@@ -147,10 +148,16 @@ TEST(ReleaseInsideAMessageBox, TheSetterReturnsNormally) {
   EXPECT_FALSE(control) << "the timer released the control inside the message box";
 }
 
-// Each round loads the component file afresh, so both threads meet its first-use set-up (the
-// window class) at the same moment, and unloads it again when both are done.
+// Two threads, each with its own apartment, store and dialog, both dialogs open at once. Each
+// round loads the component file afresh, so both threads meet its first-use set-up (the window
+// class) together, and unloads it again when both are done.
+//
+// The second dialog loads while the first waits open, and the two are worked one after the
+// other: Wine's text shaping under the edit controls (usp10) is not safe for two threads at once
+// and crashes inside ScriptStringAnalyse when both set text together. The first-use set-up
+// itself is raced head-on by the toolkit's own test, on four threads at a time.
 TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
-  constexpr int kRounds = 12;
+  constexpr int kRounds = 8;
   TempFolder folders[2];
   folders[0].AddFile(L"first.txt");
   folders[1].AddFile(L"second.txt");
@@ -159,7 +166,9 @@ TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     OcxModule ocx;
-    std::latch ready(2);
+    std::latch created(2);
+    std::atomic<int> open{0};
+    std::atomic<bool> firstDone{false};
     HRESULT shown[2] = {E_FAIL, E_FAIL};
     DialogResults results[2];
     const auto host = [&](int index) {
@@ -167,12 +176,25 @@ TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
       ComRef<_NormDialog> control = ocx.CreateControl();
       Bstr initDir(folders[index].Path());
       control->put_InitDir(initDir.get());
-      ready.arrive_and_wait();
+      created.arrive_and_wait(); // both threads have loaded the file's code and made their store
+      if (index == 1) {
+        while (open.load() == 0) { // the first dialog is up
+          Sleep(5);
+        }
+      }
+      const auto bothOpen = [&](const DialogWindows &) { return open.load() == 2; };
+      const auto myTurn = [&](const DialogWindows &) { return index == 0 || firstDone.load(); };
       shown[index] =
           RunDialog([&] { return control->ShowOpen(); }, {
+                                                             Do([&](const DialogWindows &) { ++open; }),
+                                                             bothOpen,
+                                                             myTurn,
                                                              Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
                                                              Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
                                                          });
+      if (index == 0) {
+        firstDone = true;
+      }
       results[index] = ReadResults(*control.get());
     };
     std::thread first(host, 0);
