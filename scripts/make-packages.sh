@@ -24,6 +24,8 @@ for flavour in win32 win64; do
   done
 done
 
+mkdir -p "$output"
+output=$(cd "$output" && pwd)
 name=NormDialog-$version
 bundle=$output/$name
 work=$build/packaging/$version
@@ -55,6 +57,8 @@ while read -r flavour loader arch; do
     "$(windows_path "$work/$name-$arch.wxs")" "$arch/Vostrel.ocx" "$version"
   # wixl finds the file relative to the folder it runs in.
   (cd "$bundle" && wixl -a "$arch" -o "$output/$name-$arch.msi" "$work/$name-$arch.wxs")
+  # wixl can end with 0 without having written the package.
+  [ -s "$output/$name-$arch.msi" ] || { echo "make-packages: wixl wrote no $name-$arch.msi" >&2; exit 1; }
 done <<LIST
 win32 /usr/lib/wine/wine x86
 win64 /usr/lib/wine/wine64 x64

@@ -10,14 +10,11 @@ namespace {
 constexpr wchar_t kPlaceholderFolder[] = L"C:\\NormDialog installer placeholder";
 const std::wstring kPlaceholderFile = std::wstring(kPlaceholderFolder) + L"\\Vostrel.ocx";
 
-// Keys below the classes root that WOW64 keeps apart for 32-bit programs; the others are shared.
-constexpr const wchar_t *kRedirectedClasses[] = {L"CLSID", L"Interface"};
-
 struct Group {
   std::wstring id;
   std::wstring guid;
   std::vector<std::wstring> roots; // key paths whose entries belong to the group
-  bool own;                        // this bitness's class and type library file
+  bool holdsFile;
 };
 
 bool IsBelow(const std::wstring &path, const std::wstring &root) {
@@ -27,11 +24,16 @@ bool IsBelow(const std::wstring &path, const std::wstring &root) {
 
 std::vector<Group> Groups() {
   const bool sixtyFour = ModuleBitness() == Bitness::Bits64;
+  // This bitness's own keys first: its type library file entry lies below the shared version key.
   std::vector<Group> groups = {
       {sixtyFour ? L"Control64" : L"Control32",
        sixtyFour ? L"{0D063501-C863-45C4-818A-A966D494C5A3}" : L"{117FE5CC-30BD-483D-B7F9-40712BA42746}",
-       {ClassKeyPath(ModuleBitness()), TypeLibFileKeyPath(ModuleBitness())},
+       {ClassKeyPath(ModuleBitness())},
        true},
+      {sixtyFour ? L"TypeLibFile64" : L"TypeLibFile32",
+       sixtyFour ? L"{9727A822-3277-4506-A2BF-11D73E7ED1CF}" : L"{5A94B364-66FF-4E4D-9374-9BE1E1C49ACB}",
+       {TypeLibFileKeyPath(ModuleBitness())},
+       false},
       {L"ProgId", L"{06304727-6FA6-45D6-8A57-21654BFF1CBC}", {ProgIdKeyPath()}, false},
       {L"TypeLib", L"{3BE208EB-A915-4417-B22F-831CCFC3D885}", {TypeLibVersionKeyPath()}, false},
       {L"Interfaces32", L"{E94E96BC-96A1-4F03-9A42-29935AD2234F}", InterfaceKeyPaths(Bitness::Bits32), false},
@@ -78,18 +80,12 @@ std::optional<std::wstring> InstallerText(const std::optional<std::wstring> &tex
   return result;
 }
 
+// A group goes in the 32-bit view when all of it is the 32-bit classes' own, else in the 64-bit view.
 RegistryView ViewOfGroup(const Group &group) {
-  if (group.own) {
-    return ModuleBitness() == Bitness::Bits64 ? RegistryView::Bits64 : RegistryView::Bits32;
-  }
-  // A shared group goes in the 32-bit view where that reaches all of it, so that both packages
-  // define it alike and a 32-bit system takes it too.
-  for (const std::wstring &root : group.roots) {
-    if (!PathInView(root, RegistryView::Bits32)) {
-      return RegistryView::Bits64;
-    }
-  }
-  return RegistryView::Bits32;
+  const bool thirtyTwo = std::all_of(group.roots.begin(), group.roots.end(), [](const std::wstring &root) {
+    return PathInView(root, RegistryView::Bits32).has_value();
+  });
+  return thirtyTwo ? RegistryView::Bits32 : RegistryView::Bits64;
 }
 
 } // namespace
@@ -97,25 +93,20 @@ RegistryView ViewOfGroup(const Group &group) {
 std::optional<std::wstring> PathInView(const std::wstring &path, RegistryView view) {
   const std::wstring classes = kClassesRoot;
   const std::wstring wow = classes + L"\\Wow6432Node";
-  if (view == RegistryView::Bits64 || !IsBelow(path, classes)) {
+  if (view == RegistryView::Bits64) {
     return path;
   }
   if (IsBelow(path, wow)) {
     return classes + path.substr(wow.size());
   }
-  for (const wchar_t *redirected : kRedirectedClasses) {
-    if (IsBelow(path, classes + L"\\" + redirected)) {
-      return std::nullopt;
-    }
-  }
-  return path;
+  return std::nullopt;
 }
 
 std::vector<InstallerComponent> InstallerComponents() {
   const std::vector<Group> groups = Groups();
   std::vector<InstallerComponent> components;
   for (const Group &group : groups) {
-    components.push_back({group.id, group.guid, ViewOfGroup(group), group.own, {}});
+    components.push_back({group.id, group.guid, ViewOfGroup(group), group.holdsFile, {}});
   }
   for (const RegistryEntry &entry : RegistrationEntries(kPlaceholderFile)) {
     std::size_t index = 0;

@@ -10,10 +10,11 @@
 // list of entries that regsvr32 writes (RegistrationEntries) and grouped into the components that
 // Windows Installer installs and counts one by one.
 //
-// The keys of this bitness's class and type library file go with the file, in one component of
-// the package's own. The keys the 32- and 64-bit copies share (the programmatic identifier, the
-// type library version key, the interfaces as each bitness sees them) form components with the
-// same identifier in both packages, so the installer keeps them until the last package goes.
+// The keys of this bitness's class go with the file, and its type library file entry in a
+// component of its own; both are the package's own. The keys the 32- and 64-bit copies share (the
+// programmatic identifier, the type library version key, the interfaces as each bitness sees
+// them) form components with the same identifier in both packages, so the installer keeps them
+// until the last package goes.
 
 enum class RegistryView { Bits32, Bits64 };
 
@@ -38,8 +39,10 @@ inline constexpr wchar_t kComponentFileId[] = L"VostrelOcx";
 inline constexpr wchar_t kInstallFolderId[] = L"INSTALLFOLDER";
 
 // The path of a key of the 64-bit view as a program of `view` names it: a 32-bit program reaches
-// Classes\Wow6432Node\X as Classes\X, and the shared keys (identifiers, type libraries) as they
-// are. Nothing when that view cannot reach the key (the 64-bit classes and interfaces).
+// Classes\Wow6432Node\X as Classes\X. Every other key goes in the 64-bit view with its path as
+// regsvr32 writes it: through the 32-bit view, Wine puts a new programmatic identifier below
+// Wow6432Node, where 64-bit hosts never look. Nothing when the 32-bit view is asked for a key
+// outside Wow6432Node.
 std::optional<std::wstring> PathInView(const std::wstring &path, RegistryView view);
 
 // The components of this build's package. Throws std::logic_error when an entry of the layout
