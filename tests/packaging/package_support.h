@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ enum class Arch { X86, X64 };
 
 inline bool Is64(Arch arch) { return arch == Arch::X64; }
 inline const wchar_t *ArchName(Arch arch) { return Is64(arch) ? L"x64" : L"x86"; }
+// For GoogleTest's names of parameters.
+inline void PrintTo(Arch arch, std::ostream *out) { *out << (Is64(arch) ? "x64" : "x86"); }
 
 // The packages of this version, and those of the older version the fixture made for upgrades.
 std::wstring PackageFile(Arch arch);
