@@ -13,9 +13,11 @@ public:
   // The keys and values in which `later` differs from this one, one per line; empty when none.
   std::wstring DifferencesTo(const RegistrySnapshot &later) const;
 
+  // Key path, then "\\=name" for each value; the data is the value's type and bytes as text.
+  const std::map<std::wstring, std::wstring> &items() const { return items_; }
+
 private:
   void Add(HKEY key, const std::wstring &path);
 
-  // Key path, then "\\=name" for each value; the data is the value's type and bytes as text.
   std::map<std::wstring, std::wstring> items_;
 };

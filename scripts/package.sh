@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the 32- and 64-bit control and makes the release: the bundle
+# <build>/dist/NormDialog-<version>/ with both files, the C++ header, the samples and the
+# reference, its zip, and the installer packages NormDialog-<version>-x86.msi and -x64.msi.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NORMDIALOG_BUILD_DIR:-$root/build}
+export NORMDIALOG_BUILD_DIR=$build
+
+"$root/scripts/install-packages.sh"
+"$root/scripts/build.sh" win32 win64
+
+# The installer sources are written by Windows programs, so a Wine prefix runs them.
+# shellcheck source=lib/wine-session.sh
+. "$root/scripts/lib/wine-session.sh"
+trap stop_wine_session EXIT
+mkdir -p "$build/logs"
+start_wine_prefix "$build/wineprefix" "$build/logs/wineprefix.log"
+"$root/scripts/make-packages.sh" "$@"

@@ -1,0 +1,354 @@
+#include "tests/packaging/package_support.h"
+
+#include "registration/registry_key.h"
+#include "tests/registration/registry_snapshot.h"
+
+#include <msi.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// The build passes the folders as Windows paths (drive Z: is the Unix root).
+constexpr wchar_t kBuildRoot[] = BUILD_ROOT;
+constexpr wchar_t kScripts[] = SCRIPTS_FOLDER;
+
+// The upgrade families of the packages, as installer_source writes them.
+constexpr wchar_t kUpgradeCode32[] = L"{C9AA399D-A6D7-43B4-AB95-93425583B87F}";
+constexpr wchar_t kUpgradeCode64[] = L"{EE1CCECA-F249-4633-A77B-A8673AF58A85}";
+
+constexpr wchar_t kSampleCaption[] = L"NormDialog sample";
+
+// Owns one kernel handle.
+class Handle {
+public:
+  explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+  Handle(const Handle &) = delete;
+  Handle &operator=(const Handle &) = delete;
+  ~Handle() {
+    if (handle_ != nullptr) {
+      CloseHandle(handle_);
+    }
+  }
+  HANDLE get() const { return handle_; }
+
+private:
+  HANDLE handle_;
+};
+
+std::wstring Environment(const wchar_t *name) {
+  wchar_t value[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
+}
+
+std::wstring ProgramFilesOf(Arch arch) { return Environment(Is64(arch) ? L"ProgramW6432" : L"ProgramFiles(x86)"); }
+
+std::wstring SystemFolderOf(Arch arch) {
+  wchar_t folder[MAX_PATH];
+  const UINT length = Is64(arch) ? GetSystemDirectoryW(folder, MAX_PATH) : GetSystemWow64DirectoryW(folder, MAX_PATH);
+  return std::wstring(folder, length);
+}
+
+std::wstring TempFile() {
+  wchar_t folder[MAX_PATH];
+  wchar_t file[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  GetTempFileNameW(folder, L"pkg", 0, file);
+  return file;
+}
+
+std::string ReadFileText(const std::wstring &path) {
+  std::ifstream stream(path.c_str(), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+std::wstring Widened(const std::string &text) { return std::wstring(text.begin(), text.end()); }
+
+struct ProgramRun {
+  bool started = false;
+  bool finished = false; // within the time limit; the program is ended otherwise
+  DWORD exitCode = 0;
+  std::string output; // its standard output and error
+};
+
+// Runs a program with its output to a file. `whileRunning` is called every 100 ms until it
+// returns false or the program ends.
+template <class Poll> ProgramRun RunProgram(std::wstring commandLine, DWORD limitMilliseconds, Poll whileRunning) {
+  ProgramRun run;
+  const std::wstring outputFile = TempFile();
+  {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const Handle output(CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    PROCESS_INFORMATION process{};
+    run.started = output.get() != nullptr && CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                                            nullptr, nullptr, &startup, &process);
+    if (run.started) {
+      const Handle processOwner(process.hProcess);
+      const Handle threadOwner(process.hThread);
+      bool polling = true;
+      for (DWORD waited = 0; waited < limitMilliseconds; waited += 100) {
+        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
+          run.finished = true;
+          break;
+        }
+        polling = polling && whileRunning();
+      }
+      if (!run.finished) {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
+      }
+      GetExitCodeProcess(process.hProcess, &run.exitCode);
+    }
+  }
+  run.output = ReadFileText(outputFile);
+  DeleteFileW(outputFile.c_str());
+  return run;
+}
+
+ProgramRun RunProgram(const std::wstring &commandLine, DWORD limitMilliseconds) {
+  return RunProgram(commandLine, limitMilliseconds, [] { return false; });
+}
+
+std::wstring Quoted(const std::wstring &text) { return L"\"" + text + L"\""; }
+
+bool StartsWith(const std::wstring &text, const std::wstring &start) {
+  return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+// Replaces every occurrence of `what`, in any letter case, by `by`.
+std::wstring Replaced(std::wstring text, const std::wstring &what, const std::wstring &by) {
+  if (what.empty()) {
+    return text;
+  }
+  for (std::size_t at = 0; at + what.size() <= text.size();) {
+    if (CompareStringOrdinal(text.c_str() + at, static_cast<int>(what.size()), what.c_str(),
+                             static_cast<int>(what.size()), TRUE) == CSTR_EQUAL) {
+      text.replace(at, what.size(), by);
+      at += by.size();
+    } else {
+      ++at;
+    }
+  }
+  return text;
+}
+
+std::wstring FolderOf(const std::wstring &path) { return path.substr(0, path.rfind(L'\\')); }
+
+BOOL CALLBACK FindCancelButton(HWND child, LPARAM found) {
+  wchar_t text[32];
+  GetWindowTextW(child, text, ARRAYSIZE(text));
+  if (std::wstring(text) == L"Cancel") {
+    *reinterpret_cast<HWND *>(found) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void AddEntries(const std::wstring &folder, std::set<std::wstring> &entries) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") {
+      continue;
+    }
+    entries.insert(folder + L"\\" + name);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      AddEntries(folder + L"\\" + name, entries);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+} // namespace
+
+std::wstring PackageFile(Arch arch) {
+  return std::wstring(kBuildRoot) + L"\\dist\\NormDialog-" + PackageVersion() + L"-" + ArchName(arch) + L".msi";
+}
+
+std::wstring OlderPackageFile(Arch arch) {
+  return std::wstring(kBuildRoot) + L"\\packaging-tests\\older\\NormDialog-" + OlderPackageVersion() + L"-" +
+         ArchName(arch) + L".msi";
+}
+
+std::wstring PackageVersion() { return PACKAGE_VERSION; }
+std::wstring OlderPackageVersion() { return OLDER_PACKAGE_VERSION; }
+
+std::wstring BuiltComponentFile(Arch arch) {
+  return std::wstring(kBuildRoot) + (Is64(arch) ? L"\\win64" : L"\\win32") + L"\\registration\\Vostrel.ocx";
+}
+
+std::wstring InstalledComponentFile(Arch arch) { return ProgramFilesOf(arch) + L"\\NormDialog\\Vostrel.ocx"; }
+
+std::wstring SampleProgram(Arch arch) {
+  return std::wstring(kBuildRoot) + L"\\packaging-tests\\sample-" + ArchName(arch) + L"\\show_open.exe";
+}
+
+DWORD Msiexec(const std::wstring &arguments) {
+  const ProgramRun run =
+      RunProgram(Quoted(SystemFolderOf(Arch::X64) + L"\\msiexec.exe") + L" " + arguments + L" /qn", 120000);
+  if (!run.started || !run.finished) {
+    throw std::runtime_error("msiexec did not start or did not end");
+  }
+  return run.exitCode;
+}
+
+std::vector<std::wstring> InstalledProducts(Arch arch) {
+  std::vector<std::wstring> products;
+  wchar_t product[39];
+  for (DWORD index = 0;
+       MsiEnumRelatedProductsW(Is64(arch) ? kUpgradeCode64 : kUpgradeCode32, 0, index, product) == ERROR_SUCCESS;
+       ++index) {
+    products.push_back(product);
+  }
+  return products;
+}
+
+std::wstring InstalledVersion(const std::wstring &productCode) {
+  wchar_t version[64];
+  DWORD length = ARRAYSIZE(version);
+  if (MsiGetProductInfoW(productCode.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &length) != ERROR_SUCCESS) {
+    return L"(no version)";
+  }
+  return std::wstring(version, length);
+}
+
+void RemoveInstalledProducts() {
+  for (Arch arch : {Arch::X86, Arch::X64}) {
+    for (const std::wstring &product : InstalledProducts(arch)) {
+      Msiexec(L"/x " + product);
+    }
+  }
+}
+
+std::wstring ScriptHostProblem(Arch arch) {
+  const std::wstring script = std::wstring(kScripts) + L"\\installed_control.vbs";
+  const ProgramRun run =
+      RunProgram(Quoted(SystemFolderOf(arch) + L"\\cscript.exe") + L" //nologo " + Quoted(script) + L" " +
+                     (Is64(arch) ? L"AMD64" : L"x86") + L" " + Quoted(InstalledComponentFile(arch)),
+                 60000);
+  // cscript ends with 0 even when the script died, so its summary line decides.
+  const std::string output = run.output;
+  const std::size_t lastLine = output.find_last_of('\n', output.size() > 1 ? output.size() - 2 : 0);
+  const std::string summary = output.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+  const bool passed = summary.find(" passed, 0 failed") != std::string::npos && summary[0] != '0';
+  if (run.finished && run.exitCode == 0 && passed) {
+    return L"";
+  }
+  return L"cscript (" + std::wstring(ArchName(arch)) + L") exit code " + std::to_wstring(run.exitCode) +
+         (run.finished ? L"" : L", ended after the time limit") + L", output:\n" + Widened(output);
+}
+
+std::wstring CancelledSampleProblem(Arch arch) {
+  bool pressed = false;
+  const ProgramRun run = RunProgram(Quoted(SampleProgram(arch)), 60000, [&] {
+    const HWND dialog = FindWindowW(nullptr, kSampleCaption);
+    HWND cancel = nullptr;
+    if (dialog != nullptr) {
+      EnumChildWindows(dialog, FindCancelButton, reinterpret_cast<LPARAM>(&cancel));
+    }
+    if (cancel == nullptr) {
+      return true; // not shown yet
+    }
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    pressed = true;
+    return false;
+  });
+  if (run.started && run.finished && pressed && run.exitCode == 0 && run.output == "Cancelled\n") {
+    return L"";
+  }
+  return L"sample (" + std::wstring(ArchName(arch)) + L"): " +
+         (pressed ? L"Cancel pressed" : L"no dialog with Cancel seen") + L", exit code " +
+         std::to_wstring(run.exitCode) + (run.finished ? L"" : L", ended after the time limit") + L", output:\n" +
+         Widened(run.output);
+}
+
+RegistryItems MachineClasses(const std::wstring &componentFile) {
+  const std::wstring classes = L"Software\\Classes";
+  const RegistrySnapshot snapshot(HKEY_LOCAL_MACHINE, classes);
+  RegistryItems items;
+  for (const auto &[path, data] : snapshot.items()) {
+    const std::wstring installer = classes + L"\\Installer";
+    if (path == installer || StartsWith(path, installer + L"\\")) {
+      continue;
+    }
+    std::wstring text = Replaced(Replaced(data, componentFile, L"<file>"),
+                                 componentFile.empty() ? L"" : FolderOf(componentFile), L"<folder>");
+    // The installer writes a folder with its closing backslash (the text ends in its NUL).
+    const std::wstring folderWithBackslash(L"<folder>\\\0", 10);
+    if (text.size() >= folderWithBackslash.size() &&
+        text.compare(text.size() - folderWithBackslash.size(), folderWithBackslash.size(), folderWithBackslash) == 0) {
+      text.erase(text.size() - 2, 1);
+    }
+    items[path] = text;
+  }
+  return items;
+}
+
+std::wstring DifferencesBetween(const RegistryItems &before, const RegistryItems &after) {
+  std::wstring differences;
+  for (const auto &[item, data] : before) {
+    const auto found = after.find(item);
+    if (found == after.end()) {
+      differences += L"gone: " + item + L" = " + data + L"\n";
+    } else if (found->second != data) {
+      differences += L"changed: " + item + L" from " + data + L" to " + found->second + L"\n";
+    }
+  }
+  for (const auto &[item, data] : after) {
+    if (!before.contains(item)) {
+      differences += L"added: " + item + L" = " + data + L"\n";
+    }
+  }
+  return differences;
+}
+
+RegistryItems UninstallEntries() {
+  RegistryItems items;
+  for (const wchar_t *path : {L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                              L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}) {
+    const RegistrySnapshot snapshot(HKEY_LOCAL_MACHINE, path);
+    items.insert(snapshot.items().begin(), snapshot.items().end());
+  }
+  return items;
+}
+
+std::set<std::wstring> ProgramFilesEntries() {
+  std::set<std::wstring> entries;
+  for (Arch arch : {Arch::X86, Arch::X64}) {
+    AddEntries(ProgramFilesOf(arch), entries);
+  }
+  return entries;
+}
+
+std::wstring DifferencesBetween(const std::set<std::wstring> &before, const std::set<std::wstring> &after) {
+  std::wstring differences;
+  for (const std::wstring &entry : before) {
+    if (!after.contains(entry)) {
+      differences += L"gone: " + entry + L"\n";
+    }
+  }
+  for (const std::wstring &entry : after) {
+    if (!before.contains(entry)) {
+      differences += L"added: " + entry + L"\n";
+    }
+  }
+  return differences;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+// What the installer package tests work with: the packages the fixture made, msiexec, the
+// programs that use the installed control, and what the machine looks like before and after.
+
+enum class Arch { X86, X64 };
+
+inline bool Is64(Arch arch) { return arch == Arch::X64; }
+inline const wchar_t *ArchName(Arch arch) { return Is64(arch) ? L"x64" : L"x86"; }
+// For GoogleTest's names of parameters.
+inline void PrintTo(Arch arch, std::ostream *out) { *out << (Is64(arch) ? "x64" : "x86"); }
+
+// The packages of this version, and those of the older version the fixture made for upgrades.
+std::wstring PackageFile(Arch arch);
+std::wstring OlderPackageFile(Arch arch);
+std::wstring PackageVersion(); // "major.minor.patch" of this version
+std::wstring OlderPackageVersion();
+
+std::wstring BuiltComponentFile(Arch arch);     // the build's Vostrel.ocx
+std::wstring InstalledComponentFile(Arch arch); // where the package puts it
+std::wstring SampleProgram(Arch arch);          // the bundle's C++ sample, built by the fixture
+
+// Runs msiexec quietly with the given arguments ("/i file", "/x file"); returns its exit code.
+DWORD Msiexec(const std::wstring &arguments);
+
+// Product codes of the installed products of one bitness's upgrade family.
+std::vector<std::wstring> InstalledProducts(Arch arch);
+std::wstring InstalledVersion(const std::wstring &productCode);
+// Removes every installed product of both families: what a failed test left.
+void RemoveInstalledProducts();
+
+// Empty when the script host of the bitness created and used the installed control; else what
+// failed, with the script's output.
+std::wstring ScriptHostProblem(Arch arch);
+// Empty when the C++ sample of the bitness showed its dialog, was cancelled through the dialog's
+// Cancel button and reported it; else what failed.
+std::wstring CancelledSampleProblem(Arch arch);
+
+// The machine's classes (64-bit view, both bitnesses' roots) without the installer's own records
+// below Classes\Installer, and with the component file's path and folder named by placeholders,
+// so a package's registration and regsvr32's of another copy compare.
+using RegistryItems = std::map<std::wstring, std::wstring>;
+RegistryItems MachineClasses(const std::wstring &componentFile = L"");
+std::wstring DifferencesBetween(const RegistryItems &before, const RegistryItems &after);
+
+// The keys of the programs list, and every file and folder in both Program Files folders.
+RegistryItems UninstallEntries();
+std::set<std::wstring> ProgramFilesEntries();
+std::wstring DifferencesBetween(const std::set<std::wstring> &before, const std::set<std::wstring> &after);
