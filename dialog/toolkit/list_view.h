@@ -63,6 +63,10 @@ public:
   std::optional<ListItem> SelectedItem();
   // Makes the item the current one and selects it.
   void SetSelectedItem(const ListItem &item);
+  // The selected items in list order, found without asking about every item.
+  std::vector<ListItem> SelectedItems();
+  // Selects every item at once; like any change from code it raises nothing.
+  void SelectAll();
   int View() const noexcept { return view_; }
   void SetView(int view);
   // The item at a point in twips from the list's top-left corner, or none.
