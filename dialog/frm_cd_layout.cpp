@@ -63,13 +63,18 @@ void frmCD::WireEvents() {
   Load = [this] { Form_Load(); };
   QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
   Unload = [this](int &Cancel) { Form_Unload(Cancel); };
+  // The form sees F5 wherever the focus is.
+  KeyPreview = true;
+  KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
   LV.ItemClick = [this](ListItem Item) { LV_ItemClick(Item); };
   LV.MouseDown = [this](int Button, int Shift, float x, float y) { LV_MouseDown(Button, Shift, x, y); };
   LV.DblClick = [this] { LV_DblClick(); };
+  LV.KeyDown = [this](int &KeyCode, int Shift) { LV_KeyDown(KeyCode, Shift); };
   cmdBack.Click = [this] { cmdBack_Click(); };
   cmdList.Click = [this] { cmdList_Click(); };
   cmdReport.Click = [this] { cmdReport_Click(); };
   cboPath.Click = [this] { cboPath_Click(); };
+  cboPath.KeyPress = [this](int &KeyAscii) { cboPath_KeyPress(KeyAscii); };
   cboFilter.Click = [this] { cboFilter_Click(); };
   cmdCanc.Click = [this] { cmdCanc_Click(); };
   cmdOpen.Click = [this] { cmdOpen_Click(); };

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -374,6 +375,17 @@ LRESULT ListView::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+LRESULT ListView::RaiseKeyDown(WPARAM wParam, LPARAM lParam) {
+  keyTaken_ = false;
+  int keyCode = static_cast<int>(wParam);
+  RaiseEvent(KeyDown, keyCode, HeldShiftKeys());
+  if (keyCode == 0) {
+    keyTaken_ = true;
+    return 0;
+  }
+  return HandleKey(WM_KEYDOWN, wParam, lParam);
+}
+
 void ListView::RaiseMouseDown(int button, WPARAM keys, LPARAM point) {
   const int x = static_cast<short>(LOWORD(point));
   const int y = static_cast<short>(HIWORD(point));
@@ -386,7 +398,10 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SyncItemCount();
   switch (message) {
   case WM_KEYDOWN:
+    return RaiseKeyDown(wParam, lParam);
   case WM_CHAR:
+    if (std::exchange(keyTaken_, false))
+      return 0;
     return HandleKey(message, wParam, lParam);
   case WM_LBUTTONDOWN:
     RaiseMouseDown(kLeftButton, wParam, lParam);
