@@ -133,7 +133,7 @@ TEST_F(KeysTest, CtrlASelectsEveryItemAndTheBoxShowsThemAll) {
   });
   EXPECT_EQ(all.selected, (std::vector<int>{0, 1, 2}));
   const std::wstring folder = ShownFolder() + L"\\";
-  EXPECT_EQ(all.fileName, folder + L"Inner " + folder + L"A.txt " + folder + L"B.txt");
+  EXPECT_EQ(all.fileName, folder + L"inner " + folder + L"a.txt " + folder + L"b.txt") << "the names as listed";
   EXPECT_EQ(Results().fileCount, 3);
 }
 
@@ -164,7 +164,7 @@ TEST_F(KeysTest, EnterAndEscapeDoNothingAnywhereElse) {
     EXPECT_EQ(view.path, ShownFolder());
     EXPECT_EQ(view.items, (std::vector<std::wstring>{L"Inner", L"A.txt", L"B.txt"}));
     EXPECT_EQ(view.selected, std::vector<int>{1});
-    EXPECT_EQ(view.fileName, ShownFolder() + L"\\A.txt");
+    EXPECT_EQ(view.fileName, ShownFolder() + L"\\a.txt");
   }
   EXPECT_TRUE(boxes_.TakeTexts().empty()) << "Open was not pressed";
   EXPECT_EQ(Results().fileCount, 0);

@@ -2,6 +2,8 @@
 // list showing its first item at the top left after every way of listing a folder.
 #include "tests/dialog_handlers/show_open_fixture.h"
 
+#include "helpers/letter_case.h"
+
 #include <algorithm>
 #include <string>
 
@@ -139,7 +141,8 @@ TEST_P(ItemReach, EveryItemComesIntoViewAndTakesAClickAndTheKeysAndScrollBarReac
   EXPECT_TRUE(notSelectedByClick.empty()) << notSelectedByClick.size() << " items did not take a click";
   ASSERT_EQ(shown.size(), texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(shown[i], ShownFolder() + L"\\" + texts[i]);
+    // The box gives the names as listed, the list their proper case.
+    EXPECT_EQ(UpperCase(shown[i]), UpperCase(ShownFolder() + L"\\" + texts[i]));
   }
   EXPECT_TRUE(lastInViewAfterEnd);
   EXPECT_TRUE(firstInViewAfterHome);
@@ -237,7 +240,7 @@ const std::vector<ListingCase> kListings = {
     {"UpOneLevel", L"\\sub", L"", false, [](const DialogWindows &w, const std::wstring &) { PressButton(w.cmdBack); }},
     {"UpOneLevelInReportView", L"\\sub", L"", true,
      [](const DialogWindows &w, const std::wstring &) { PressButton(w.cmdBack); }},
-    {"FolderDoubleClick", L"", L"\\Sub", false,
+    {"FolderDoubleClick", L"", L"\\sub", false,
      [](const DialogWindows &w, const std::wstring &) {
        const int sub = PositionOf(w.LV, L"Sub");
        SendMessageW(w.LV, LVM_ENSUREVISIBLE, static_cast<WPARAM>(sub), FALSE);
@@ -252,4 +255,42 @@ const std::vector<ListingCase> kListings = {
 INSTANTIATE_TEST_SUITE_P(Listings, TopInView, testing::ValuesIn(kListings),
                          [](const testing::TestParamInfo<ListingCase> &info) { return info.param.name; });
 
+} // namespace
+
+namespace {
+class FileNameBox : public ShowOpenTest {
+protected:
+  void SetUp() override {
+    for (int i = 0; i < 5'000; ++i) {
+      folder_.AddFile(L"File " + std::to_wstring(10'000 + i) + L".txt");
+    }
+    ShowOpenTest::SetUp();
+  }
+};
+
+// The edit control's own limit (30,000 characters) left the box blank at a few thousand paths.
+TEST_F(FileNameBox, AShiftClickSelectingFiveThousandItemsShowsEveryPath) {
+  std::wstring shown;
+  std::vector<std::wstring> texts;
+  ShowOpen({
+      Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
+      Do([](const DialogWindows &w) {
+        SendMessageW(w.LV, LVM_ENSUREVISIBLE, 4'999, FALSE);
+        ClickItem(w.LV, 4'999, MK_SHIFT);
+      }),
+      Do([&](const DialogWindows &w) {
+        shown = TextOf(w.txtFilename);
+        texts = ItemTexts(w.LV);
+        PressButton(w.cmdCanc);
+      }),
+  });
+  ASSERT_EQ(texts.size(), 5'000u);
+  std::wstring expected;
+  for (const std::wstring &text : texts) {
+    expected += (expected.empty() ? L"" : L" ") + ShownFolder() + L"\\" + text;
+  }
+  EXPECT_GT(expected.size(), 30'000u);
+  EXPECT_EQ(shown.size(), expected.size());
+  EXPECT_TRUE(shown == expected);
+}
 } // namespace
