@@ -1,8 +1,11 @@
 // Measures the toolkit's list view on large folders: adding items one by one, the first paint,
 // scrolling to the end and clearing, against a plain list view that stores its own items
-// (filled with redraw off, its fastest way). Prints the times and ratios of this one run.
+// (filled with redraw off, its fastest way); and the dialog's file name box showing every item
+// selected. Prints the times and ratios of this one run.
 //   list_view_bench [items]   items in the toolkit's list (default 100000)
 #include "demo/console_output.h"
+#include "dialog/frm_cd.h"
+#include "dialog/item_paths.h"
 #include "dialog/toolkit/form.h"
 #include "dialog/toolkit/list_view.h"
 
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,47 @@ void MeasureToolkit(int count, ToolkitTimes &best) {
   items.Clear();
 }
 
+struct SelectionTimes {
+  double selectAll = 1e300, join = 1e300, click = 1e300, paint = 1e300;
+  std::size_t shownLength = 0;
+};
+
+// The dialog's own handler, as a click or Ctrl+A runs it with every item selected: the paths of
+// all the items joined into the file name box, and the box painted.
+void MeasureSelection(int count, SelectionTimes &best) {
+  frmCD form;
+  form.Load = nullptr;
+  form.LoadWindow();
+  ShowWindow(form.hWnd(), SW_SHOWNOACTIVATE);
+  form.cboPath.SetText(L"C:\\Users\\Public\\Music");
+  ListItemCollection &items = form.LV.ListItems();
+  for (int index = 0; index < count; ++index)
+    items.Add(L"Track " + std::to_wstring(index) + L".mp3", 2, 2);
+  UpdateWindow(form.hWnd());
+
+  auto start = Clock::now();
+  form.LV.SelectAll();
+  UpdateWindow(form.LV.hWnd());
+  best.selectAll = std::min(best.selectAll, MillisecondsSince(start));
+
+  // The handler's own part: the selected items found and their paths joined.
+  start = Clock::now();
+  std::vector<std::wstring_view> names;
+  for (const ListItem item : form.LV.SelectedItems())
+    names.push_back(item.Name());
+  const std::wstring joined = ItemPaths(form.cboPath.Text()).JoinedPaths(names, L' ');
+  best.join = std::min(best.join, MillisecondsSince(start));
+
+  start = Clock::now();
+  form.LV_ItemClick(items(1));
+  best.click = std::min(best.click, MillisecondsSince(start));
+  start = Clock::now();
+  UpdateWindow(form.txtFilename.hWnd());
+  best.paint = std::min(best.paint, MillisecondsSince(start));
+  best.shownLength = form.txtFilename.Text().size();
+  form.UnloadWindow();
+}
+
 struct PlainTimes {
   double fill = 1e300, destroy = 1e300;
 };
@@ -123,12 +168,14 @@ void MeasurePlain(HWND parent, int count, PlainTimes &best) {
 int wmain(int argc, wchar_t **argv) {
   const int count = argc > 1 ? std::max(1, static_cast<int>(std::wcstol(argv[1], nullptr, 10))) : kDefaultItems;
   ToolkitTimes toolkit;
+  SelectionTimes selection;
   PlainTimes plain;
   BenchForm host;
   host.LoadWindow();
   ShowWindow(host.hWnd(), SW_SHOWNOACTIVATE);
   for (int round = 0; round < kRepetitions; ++round) {
     MeasureToolkit(count, toolkit);
+    MeasureSelection(count, selection);
     MeasurePlain(host.hWnd(), kPlainItems, plain);
   }
   Print("toolkit list, %.0f items (shortest of 3 runs):", count);
@@ -138,6 +185,12 @@ int wmain(int argc, wchar_t **argv) {
   Print("  clear             %9.1f ms", toolkit.clear);
   Print("  fill and show again after clearing %9.1f ms", toolkit.relist);
   Print("  to report view and back           %9.1f ms", toolkit.switchViews);
+  Print("dialog, %.0f items all selected:", count);
+  Print("  select all        %9.1f ms", selection.selectAll);
+  Print("  paths joined      %9.1f ms  (%.0f characters, the selected items found)", selection.join,
+        static_cast<double>(selection.shownLength));
+  Print("  the whole click   %9.1f ms  (the join and the file name box taking the text)", selection.click);
+  Print("  the box painted   %9.1f ms", selection.paint);
   Print("plain list view, %.0f items inserted with redraw off:", kPlainItems);
   Print("  fill              %9.1f ms  (%.3f us per item)", plain.fill, plain.fill * 1000 / kPlainItems);
   Print("  destroy           %9.1f ms", plain.destroy);

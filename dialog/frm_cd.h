@@ -12,7 +12,7 @@
 
 // The file dialog window: its controls, its image list and its form-level variables, with
 // every event wired to its handler. Laid out in frm_cd_layout.cpp; the view buttons' handlers
-// are in frm_cd_view_buttons.cpp, the others in the handler files.
+// are in frm_cd_view_buttons.cpp, the keys' in frm_cd_keys.cpp, the others in the handler files.
 class frmCD : public Form {
 public:
   frmCD();
@@ -41,8 +41,10 @@ public:
   void Form_Load();
   void Form_QueryUnload(int &Cancel, int UnloadMode);
   void Form_Unload(int &Cancel);
+  void Form_KeyDown(int &KeyCode, int Shift);
   void cboFilter_Click();
   void cboPath_Click();
+  void cboPath_KeyPress(int &KeyAscii);
   void cmdBack_Click();
   void cmdList_Click();
   void cmdReport_Click();
@@ -51,6 +53,7 @@ public:
   void LV_ItemClick(ListItem Item);
   void LV_MouseDown(int Button, int Shift, float x, float y);
   void LV_DblClick();
+  void LV_KeyDown(int &KeyCode, int Shift);
 
   // Procedures.
   void ShowFolder(std::wstring path);

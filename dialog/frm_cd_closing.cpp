@@ -5,6 +5,10 @@
 #include "dialog/toolkit/message_box.h"
 #include "helpers/text_helpers.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 // The first steps of both buttons' Click: act on a press only, and put the button up again.
 // The reset raises Click once more, which ends here.
@@ -18,19 +22,12 @@ bool TakePress(CheckBox &button) {
 } // namespace
 
 void frmCD::LV_ItemClick(ListItem /*Item*/) {
-  const ItemPaths paths(cboPath.Text());
-  std::wstring s;
-  for (const ListItem item : LV.ListItems()) {
-    if (item.Selected()) {
-      paths.AppendPath(s, item.Name());
-      s += L' ';
-    }
+  std::vector<std::wstring_view> names;
+  for (const ListItem item : LV.SelectedItems()) {
+    names.push_back(item.Name());
   }
-  // With nothing selected there is no space to drop, and the box shows nothing.
-  if (!s.empty()) {
-    s.pop_back();
-  }
-  txtFilename.SetText(s);
+  // With nothing selected the box shows nothing.
+  txtFilename.SetText(ItemPaths(cboPath.Text()).JoinedPaths(names, L' '));
 }
 
 void frmCD::cmdOpen_Click() {

@@ -48,10 +48,12 @@ void frmCD::CreateControls() {
   cmdReport.SetPicture(LoadPictureResource(IDB_REPORT_UP));
 
   cboPath.Create(*this, {840, 120, 4095, 315}, ComboBox::Order::Sorted);
-  lblFileName.Create(*this, {120, 2910, 975, 375}, L"Filename:");
+  // The labels end two pixels short of their neighbours, so that rounding to pixels at any DPI
+  // cannot make them overlap; "Files of Type:" has room for two lines, as it wraps at 144 DPI.
+  lblFileName.Create(*this, {120, 2910, 1050, 270}, L"Filename:");
   txtFilename.Create(*this, {1200, 2880, 4095, 285});
-  lblLookin.Create(*this, {120, 120, 975, 375}, L"Look in:");
-  lblFileType.Create(*this, {120, 3240, 975, 375}, L"Files of Type:");
+  lblLookin.Create(*this, {120, 120, 690, 330}, L"Look in:");
+  lblFileType.Create(*this, {120, 3210, 1050, 435}, L"Files of Type:");
   cboFilter.Create(*this, {1200, 3240, 4095, 315}, ComboBox::Order::AsAdded);
   cmdCanc.Create(*this, {5400, 2880, 735, 285}, L"Cancel");
   cmdOpen.Create(*this, {5400, 3240, 735, 285}, L"Open");
@@ -61,13 +63,18 @@ void frmCD::WireEvents() {
   Load = [this] { Form_Load(); };
   QueryUnload = [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); };
   Unload = [this](int &Cancel) { Form_Unload(Cancel); };
+  // The form sees F5 wherever the focus is.
+  KeyPreview = true;
+  KeyDown = [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); };
   LV.ItemClick = [this](ListItem Item) { LV_ItemClick(Item); };
   LV.MouseDown = [this](int Button, int Shift, float x, float y) { LV_MouseDown(Button, Shift, x, y); };
   LV.DblClick = [this] { LV_DblClick(); };
+  LV.KeyDown = [this](int &KeyCode, int Shift) { LV_KeyDown(KeyCode, Shift); };
   cmdBack.Click = [this] { cmdBack_Click(); };
   cmdList.Click = [this] { cmdList_Click(); };
   cmdReport.Click = [this] { cmdReport_Click(); };
   cboPath.Click = [this] { cboPath_Click(); };
+  cboPath.KeyPress = [this](int &KeyAscii) { cboPath_KeyPress(KeyAscii); };
   cboFilter.Click = [this] { cboFilter_Click(); };
   cmdCanc.Click = [this] { cmdCanc_Click(); };
   cmdOpen.Click = [this] { cmdOpen_Click(); };

@@ -24,3 +24,22 @@ std::wstring ItemPaths::PathOf(std::wstring_view name) const {
   AppendPath(path, name);
   return path;
 }
+
+std::wstring ItemPaths::JoinedPaths(const std::vector<std::wstring_view> &names, wchar_t separator) const {
+  std::wstring joined;
+  if (names.empty())
+    return joined;
+  // Exact for ordinary paths; a path in the extended-length form adds its prefix.
+  std::size_t length = names.size() - 1;
+  for (const std::wstring_view name : names)
+    length += folder_.size() + name.size();
+  joined.reserve(length);
+  bool first = true;
+  for (const std::wstring_view name : names) {
+    if (!first)
+      joined += separator;
+    first = false;
+    AppendPath(joined, name);
+  }
+  return joined;
+}

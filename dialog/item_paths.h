@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The full paths of the list's items as the host gets them: the folder of the path box with a
 // backslash, then the item's name as the folder listing returned it. A path whose ordinary form
@@ -14,6 +15,9 @@ public:
   // Appends the path of the item with this name.
   void AppendPath(std::wstring &out, std::wstring_view name) const;
   std::wstring PathOf(std::wstring_view name) const;
+  // The paths of the items with these names, separated by one character. The text is sized
+  // first and written once, so joining 100,000 paths costs one pass over the result.
+  std::wstring JoinedPaths(const std::vector<std::wstring_view> &names, wchar_t separator) const;
 
 private:
   std::wstring folder_;

@@ -2,8 +2,10 @@
 
 #include "dialog/toolkit/event_scope.h"
 #include "dialog/toolkit/twips.h"
+#include "dialog/toolkit/win32_error.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 constexpr int kDroppedListItems = 8; // rows the opened list shows before it scrolls
@@ -16,6 +18,26 @@ void ComboBox::Create(Form &form, const ControlPlace &place, Order order) {
   CreateWindowOn(form, L"ComboBox", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | sorting, 0, place,
                  closedHeight * (kDroppedListItems + 1));
   MatchDesignHeight(closedHeight);
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  CheckWin32(GetComboBoxInfo(hWnd(), &parts) != FALSE && parts.hwndItem != nullptr, "GetComboBoxInfo");
+  editField_.Attach(parts.hwndItem, form,
+                    [this](UINT message, WPARAM wParam, LPARAM) { return EditFieldMessage(message, wParam); });
+}
+
+std::optional<LRESULT> ComboBox::EditFieldMessage(UINT message, WPARAM wParam) {
+  if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+    // By the time its character comes the list has closed.
+    enterClosesList_ = SendMessageW(hWnd(), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+  } else if (message == WM_CHAR) {
+    if (wParam == VK_RETURN && std::exchange(enterClosesList_, false))
+      return std::nullopt;
+    int keyAscii = static_cast<int>(wParam);
+    RaiseEvent(KeyPress, keyAscii);
+    if (keyAscii == 0)
+      return LRESULT{0};
+  }
+  return std::nullopt;
 }
 
 // Sizes the edit field so that the closed combo is as high as designed.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dialog/toolkit/child_hook.h"
 #include "dialog/toolkit/control.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +13,16 @@
 // Click runs when the user chooses an item (mouse or keyboard) and when code sets ListIndex,
 // before that setting returns; by then Text is the chosen item's text. Writing Text or adding
 // items from code raises nothing.
+//
+// KeyPress(KeyAscii) runs for a character typed into the edit field, before the field takes it;
+// a handler that sets KeyAscii to 0 drops it. The Enter that closes the opened list belongs to the
+// list and raises nothing.
 class ComboBox : public Control {
 public:
   enum class Order { AsAdded, Sorted };
 
   std::function<void()> Click;
+  std::function<void(int &KeyAscii)> KeyPress;
 
   void Create(Form &form, const ControlPlace &place, Order order);
 
@@ -35,6 +42,9 @@ public:
 
 private:
   void MatchDesignHeight(int pixelHeight) const;
+  std::optional<LRESULT> EditFieldMessage(UINT message, WPARAM wParam);
 
   int newIndex_ = -1;
+  ChildHook editField_;
+  bool enterClosesList_ = false;
 };

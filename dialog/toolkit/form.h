@@ -45,6 +45,11 @@ public:
   std::function<void()> Load;
   std::function<void(int &Cancel, int UnloadMode)> QueryUnload;
   std::function<void(int &Cancel)> Unload;
+  // With KeyPreview set, KeyDown(KeyCode, Shift) sees every key pressed in the window during the
+  // modal show before the control with the focus does; a handler that sets KeyCode to 0 takes
+  // the key, and the control sees neither it nor the character it types. Tab stays the form's.
+  bool KeyPreview = false;
+  std::function<void(int &KeyCode, int Shift)> KeyDown;
 
   // Creates the window and its controls and raises Load; does nothing when loaded.
   void LoadWindow();
@@ -76,6 +81,10 @@ public:
   // The control that has the focus, or had it when another window was activated; null when the
   // form itself has it.
   Control *ActiveControl() const;
+
+  // For the modal loop: raises KeyDown for a key pressed in the window. True when a handler took
+  // the key (or failed).
+  bool PreviewKey(const MSG &message);
 
   std::shared_ptr<Form> KeepAlive() { return weak_from_this().lock(); }
   void RecordFailure(std::exception_ptr failure);

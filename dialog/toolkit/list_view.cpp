@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,10 +116,18 @@ void ListView::NoteLabel(const ItemRecord &record) {
   ApplyListColumnWidth();
 }
 
+// The columns of list view are as wide as the widest label, but never wider than the list: the
+// control scrolls list view a whole column at a time, so a wider column would leave the end of
+// every label, and under Wine the columns beyond the first, with no scroll range to reach them.
+// A longer label ends in an ellipsis instead, as the control draws any label cut short.
 void ListView::ApplyListColumnWidth() {
   if (view_ != kListView || hWnd() == nullptr)
     return;
-  const int width = std::max(kNarrowestListColumn, widestLabel_ + kSmallIconWidth + kListItemPadding);
+  RECT client{};
+  GetClientRect(hWnd(), &client);
+  int width = std::max(kNarrowestListColumn, widestLabel_ + kSmallIconWidth + kListItemPadding);
+  if (client.right > 0)
+    width = std::min(width, static_cast<int>(client.right));
   if (width == listColumnWidth_)
     return;
   listColumnWidth_ = width;
@@ -159,6 +168,34 @@ std::optional<ListItem> ListView::SelectedItem() {
 void ListView::SetSelectedItem(const ListItem &item) {
   Record(item.position_);
   SetItemState(item.position_, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+}
+
+std::vector<ListItem> ListView::SelectedItems() {
+  std::vector<ListItem> selected;
+  // A whole selection (Ctrl+A, a Shift+click from end to end) is known from one question.
+  const auto count = static_cast<std::size_t>(Send(LVM_GETSELECTEDCOUNT, 0, 0));
+  if (count == items_.size()) {
+    selected.reserve(count);
+    for (std::size_t position = 0; position < count; ++position)
+      selected.emplace_back(*this, static_cast<int>(position));
+    return selected;
+  }
+  for (LRESULT position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+       position >= 0 && position < static_cast<LRESULT>(items_.size());
+       position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED))
+    selected.emplace_back(*this, static_cast<int>(position));
+  return selected;
+}
+
+// With redraw on, the control invalidates every item on its own, one window-system call each:
+// seconds for 100,000 items under Wine. The list is drawn again once instead.
+void ListView::SelectAll() {
+  if (items_.empty())
+    return;
+  Send(WM_SETREDRAW, FALSE, 0);
+  SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+  Send(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
 void ListView::SetView(int view) {
@@ -338,6 +375,17 @@ LRESULT ListView::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+LRESULT ListView::RaiseKeyDown(WPARAM wParam, LPARAM lParam) {
+  keyTaken_ = false;
+  int keyCode = static_cast<int>(wParam);
+  RaiseEvent(KeyDown, keyCode, HeldShiftKeys());
+  if (keyCode == 0) {
+    keyTaken_ = true;
+    return 0;
+  }
+  return HandleKey(WM_KEYDOWN, wParam, lParam);
+}
+
 void ListView::RaiseMouseDown(int button, WPARAM keys, LPARAM point) {
   const int x = static_cast<short>(LOWORD(point));
   const int y = static_cast<short>(HIWORD(point));
@@ -350,7 +398,10 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     SyncItemCount();
   switch (message) {
   case WM_KEYDOWN:
+    return RaiseKeyDown(wParam, lParam);
   case WM_CHAR:
+    if (std::exchange(keyTaken_, false))
+      return 0;
     return HandleKey(message, wParam, lParam);
   case WM_LBUTTONDOWN:
     RaiseMouseDown(kLeftButton, wParam, lParam);
@@ -361,6 +412,11 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_MBUTTONDOWN:
     RaiseMouseDown(kMiddleButton, wParam, lParam);
     break;
+  case WM_SIZE: {
+    const LRESULT result = CallOriginal(message, wParam, lParam);
+    ApplyListColumnWidth();
+    return result;
+  }
   case WM_LBUTTONDBLCLK: {
     const LRESULT result = CallOriginal(message, wParam, lParam);
     RaiseEvent(DblClick);

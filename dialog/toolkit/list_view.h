@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/toolkit/control.h"
+#include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/list_items.h"
 #include "dialog/toolkit/ole_color.h"
 
@@ -31,9 +32,6 @@ inline constexpr int kReportView = 3;
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 inline constexpr int kMiddleButton = 4;
-inline constexpr int kShiftMask = 1;
-inline constexpr int kCtrlMask = 2;
-inline constexpr int kAltMask = 4;
 
 // A list view whose items live here, not in the control: the control is an owner-data list that
 // asks for what it shows, and keeps only the selection and the focus. So filling it with
@@ -46,7 +44,10 @@ inline constexpr int kAltMask = 4;
 // - MouseDown(Button, Shift, x, y): a button pressed in the list (WM_xBUTTONDOWN), before the
 //   list acts on it; x and y in twips from the list's top-left corner;
 // - DblClick: a left double click anywhere in the list (WM_LBUTTONDBLCLK), after the list has
-//   acted on it.
+//   acted on it;
+// - KeyDown(KeyCode, Shift): a key pressed while the list has the focus, before the list acts on
+//   it; a handler that sets KeyCode to 0 takes the key, and the list sees neither it nor the
+//   character it types.
 // Changes from code (adding, clearing, selecting, scrolling) raise none of them.
 class ListView : public Control {
 public:
@@ -55,6 +56,7 @@ public:
   std::function<void(ListItem Item)> ItemClick;
   std::function<void(int Button, int Shift, float x, float y)> MouseDown;
   std::function<void()> DblClick;
+  std::function<void(int &KeyCode, int Shift)> KeyDown;
 
   void Create(Form &form, const ControlPlace &place, bool multiSelect);
 
@@ -63,6 +65,10 @@ public:
   std::optional<ListItem> SelectedItem();
   // Makes the item the current one and selects it.
   void SetSelectedItem(const ListItem &item);
+  // The selected items in list order, found without asking about every item.
+  std::vector<ListItem> SelectedItems();
+  // Selects every item at once; like any change from code it raises nothing.
+  void SelectAll();
   int View() const noexcept { return view_; }
   void SetView(int view);
   // The item at a point in twips from the list's top-left corner, or none.
@@ -119,6 +125,7 @@ private:
   void FillDisplayInfo(LVITEMW &item) const;
   int FindItem(const NMLVFINDITEMW &search) const;
   LRESULT HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT RaiseKeyDown(WPARAM wParam, LPARAM lParam);
   void RaiseMouseDown(int button, WPARAM keys, LPARAM point);
 
   std::vector<ItemRecord> items_;
@@ -135,4 +142,5 @@ private:
   int codeChanges_ = 0;
   int keysInProgress_ = 0;
   bool keyChangedSelection_ = false;
+  bool keyTaken_ = false; // a KeyDown handler took the key: its character goes nowhere
 };

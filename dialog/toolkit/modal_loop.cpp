@@ -51,6 +51,8 @@ std::optional<int> RunModalLoop(Form &form, const std::function<bool()> &done) {
       form.MoveFocusInTabOrder(KeyIsDown(VK_SHIFT));
       continue;
     }
+    if (form.PreviewKey(message))
+      continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

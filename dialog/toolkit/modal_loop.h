@@ -22,6 +22,7 @@ private:
 };
 
 // Runs the thread's messages until done() holds. Tab and Shift+Tab move the focus through the
-// form's tab order; Enter and Escape reach the focused control like any other key and press no
-// button. Returns the exit code of a WM_QUIT that ended the loop early.
+// form's tab order; the form's KeyDown previews the other keys (KeyPreview); Enter and Escape
+// reach the focused control like any other key and press no button. Returns the exit code of a WM_QUIT that ended the
+// loop early.
 std::optional<int> RunModalLoop(Form &form, const std::function<bool()> &done);

@@ -2,6 +2,9 @@
 
 void TextBox::Create(Form &form, const ControlPlace &place) {
   CreateWindowOn(form, L"Edit", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, place);
+  // No limit but memory, as a text box starts: the edit control's own limit of 30,000 characters
+  // would leave it blank for the paths of a few thousand selected files.
+  SendMessageW(hWnd(), EM_SETLIMITTEXT, 0, 0);
 }
 
 void Label::Create(Form &form, const ControlPlace &place, std::wstring_view caption) {

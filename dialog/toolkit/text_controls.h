@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// A one-line text box.
+// A one-line text box, for text of any length.
 class TextBox : public Control {
 public:
   void Create(Form &form, const ControlPlace &place);

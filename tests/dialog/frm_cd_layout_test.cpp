@@ -29,10 +29,10 @@ const DesignedControl kDesign[] = {
     {"cmdList", &ControlOf<&frmCD::cmdList>, L"Button", L"", 5400, 120, 300, 300, true},
     {"cmdReport", &ControlOf<&frmCD::cmdReport>, L"Button", L"", 5760, 120, 300, 300, true},
     {"cboPath", &ControlOf<&frmCD::cboPath>, L"ComboBox", L"", 840, 120, 4095, 315, true},
-    {"lblFileName", &ControlOf<&frmCD::lblFileName>, L"Static", L"Filename:", 120, 2910, 975, 375, false},
+    {"lblFileName", &ControlOf<&frmCD::lblFileName>, L"Static", L"Filename:", 120, 2910, 1050, 270, false},
     {"txtFilename", &ControlOf<&frmCD::txtFilename>, L"Edit", L"", 1200, 2880, 4095, 285, true},
-    {"lblLookin", &ControlOf<&frmCD::lblLookin>, L"Static", L"Look in:", 120, 120, 975, 375, false},
-    {"lblFileType", &ControlOf<&frmCD::lblFileType>, L"Static", L"Files of Type:", 120, 3240, 975, 375, false},
+    {"lblLookin", &ControlOf<&frmCD::lblLookin>, L"Static", L"Look in:", 120, 120, 690, 330, false},
+    {"lblFileType", &ControlOf<&frmCD::lblFileType>, L"Static", L"Files of Type:", 120, 3210, 1050, 435, false},
     {"cboFilter", &ControlOf<&frmCD::cboFilter>, L"ComboBox", L"", 1200, 3240, 4095, 315, true},
     {"cmdCanc", &ControlOf<&frmCD::cmdCanc>, L"Button", L"Cancel", 5400, 2880, 735, 285, true},
     {"cmdOpen", &ControlOf<&frmCD::cmdOpen>, L"Button", L"Open", 5400, 3240, 735, 285, true},
@@ -223,7 +223,8 @@ TEST(FrmCD, EveryEventIsWiredToItsHandlerAndTheVariablesStartEmpty) {
   EXPECT_TRUE(form->Load && form->QueryUnload && form->Unload);
   EXPECT_TRUE(form->LV.ItemClick && form->LV.MouseDown && form->LV.DblClick);
   EXPECT_TRUE(form->cmdBack.Click && form->cmdList.Click && form->cmdReport.Click);
-  EXPECT_TRUE(form->cboPath.Click && form->cboFilter.Click);
+  EXPECT_TRUE(form->cboPath.Click && form->cboPath.KeyPress && form->cboFilter.Click);
+  EXPECT_TRUE(form->KeyPreview && form->KeyDown && form->LV.KeyDown);
   EXPECT_TRUE(form->cmdCanc.Click && form->cmdOpen.Click);
   EXPECT_TRUE(form->CurrentPattern.empty());
   EXPECT_EQ(form->LastMouseX, 0);

@@ -113,6 +113,27 @@ TEST_F(ListViewEvents, KeyboardSelectionCountsAsTheUsersChoice) {
   EXPECT_EQ(events, std::vector<std::string>{"ItemClick 5"});
 }
 
+TEST_F(ListViewEvents, KeyDownComesFirstAndATakenKeyAndItsCharacterReachNothing) {
+  const HWND list = form->LV.hWnd();
+  std::vector<int> keys;
+  form->LV.KeyDown = [&](int &KeyCode, int Shift) {
+    keys.push_back(KeyCode * 10 + Shift);
+    if (KeyCode == 'P')
+      KeyCode = 0;
+  };
+  // The message loop's TranslateMessage makes the characters, as for the user's typing.
+  const auto type = [&](UINT key) {
+    PostKey(list, key);
+    PumpMessages();
+  };
+  type('P'); // taken: the list does not go to "Photos"
+  EXPECT_TRUE(SelectedPositions().empty());
+  type('N'); // not taken: type-ahead goes to "Notes.doc"
+  EXPECT_EQ(SelectedPositions(), std::vector<int>{3});
+  EXPECT_EQ(keys, (std::vector<int>{'P' * 10, 'N' * 10}));
+  EXPECT_EQ(events, std::vector<std::string>{"ItemClick 3"});
+}
+
 TEST_F(ListViewEvents, ChangesFromCodeRaiseNothing) {
   ListItemCollection &items = form->LV.ListItems();
   form->LV.SetSelectedItem(items(2));

@@ -123,6 +123,39 @@ TEST_F(ToolkitControls, TheUsersChoiceWithTheMouseInTheOpenedListRaisesClick) {
   EXPECT_EQ(form.sorted.Text(), L"C:\\");
 }
 
+TEST_F(ToolkitControls, ACharacterTypedInTheEditFieldRaisesKeyPressWhichCanDropIt) {
+  std::vector<int> pressed;
+  form.sorted.KeyPress = [&](int &KeyAscii) {
+    pressed.push_back(KeyAscii);
+    if (KeyAscii == 'x')
+      KeyAscii = 0;
+  };
+  form.sorted.AddItem(L"C:\\");
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  ASSERT_TRUE(GetComboBoxInfo(form.sorted.hWnd(), &parts));
+  const HWND edit = parts.hwndItem;
+  const auto type = [&](wchar_t character, UINT key) {
+    SendMessageW(edit, WM_KEYDOWN, key, 1);
+    SendMessageW(edit, WM_CHAR, character, 1);
+    SendMessageW(edit, WM_KEYUP, key, 1u | (3u << 30));
+  };
+  type(L'a', 'A');
+  type(L'x', 'X');
+  type(L'\r', VK_RETURN);
+  EXPECT_EQ(pressed, (std::vector<int>{'a', 'x', '\r'}));
+  EXPECT_EQ(form.sorted.Text(), L"a") << "the x was dropped";
+
+  // The Enter that closes the opened list is the list's.
+  pressed.clear();
+  SendMessageW(form.sorted.hWnd(), CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(SendMessageW(form.sorted.hWnd(), CB_GETDROPPEDSTATE, 0, 0));
+  type(L'\r', VK_RETURN);
+  SendMessageW(form.sorted.hWnd(), CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_TRUE(pressed.empty());
+  PumpMessages();
+}
+
 TEST_F(ToolkitControls, ACheckBoxRaisesClickOnEveryChangeWithinTheChange) {
   form.box.SetValue(1);
   EXPECT_EQ(clicks, std::vector<std::string>{"value 1"});

@@ -99,12 +99,24 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
 LPARAM PointParameter(POINT point) { return MAKELPARAM(point.x, point.y); }
 
 POINT ItemPoint(HWND list, int position) {
-  RECT rect{};
-  rect.left = LVIR_LABEL;
-  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&rect));
+  const RECT rect = ItemRect(list, position, LVIR_LABEL);
   return POINT{rect.left + 4, (rect.top + rect.bottom) / 2};
 }
 } // namespace
+
+RECT ItemRect(HWND list, int position, int portion) {
+  RECT rect{};
+  rect.left = portion;
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
+HWND EditFieldOf(HWND combo) {
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof(parts);
+  GetComboBoxInfo(combo, &parts);
+  return parts.hwndItem;
+}
 
 DialogStep Do(std::function<void(const DialogWindows &)> action) {
   return [action = std::move(action)](const DialogWindows &windows) {
@@ -225,3 +237,20 @@ void ChooseComboItem(HWND combo, int position) {
 void TypeText(HWND combo, const std::wstring &text) { SetWindowTextW(combo, text.c_str()); }
 
 void CloseWithCloseBox(HWND form) { PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void PressKey(HWND window, UINT key) {
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  const auto down = static_cast<LPARAM>(1 | (scan << 16));
+  const auto up = static_cast<LPARAM>(1 | (scan << 16) | (3u << 30));
+  // The modal loop's TranslateMessage makes the character the key types, as for the user's input.
+  PostMessageW(window, WM_KEYDOWN, key, down);
+  PostMessageW(window, WM_KEYUP, key, up);
+}
+
+void HoldControl(bool held) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = held ? 0x80 : 0;
+  keys[VK_LCONTROL] = held ? 0x80 : 0;
+  SetKeyboardState(keys);
+}

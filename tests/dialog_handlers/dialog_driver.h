@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +47,11 @@ std::wstring TextOf(HWND window);
 // The position (from 0) of the item with this text, or -1.
 int PositionOf(HWND list, const std::wstring &text);
 
+// An item's rectangle (LVIR_BOUNDS, LVIR_LABEL, ...) in the list's client pixels.
+RECT ItemRect(HWND list, int position, int portion = LVIR_BOUNDS);
+// The combo box's edit field.
+HWND EditFieldOf(HWND combo);
+
 // User input, posted as the input queue delivers it.
 void ClickItem(HWND list, int position, WPARAM keys = 0);
 void DoubleClickItem(HWND list, int position);
@@ -53,3 +60,7 @@ void PressButton(HWND button);
 void ChooseComboItem(HWND combo, int position);
 void TypeText(HWND combo, const std::wstring &text); // writes the combo's edit field
 void CloseWithCloseBox(HWND form);
+// A key pressed and let go. While Ctrl is held (HoldControl) the thread's keyboard state says
+// so, as it would for the user's input.
+void PressKey(HWND window, UINT key);
+void HoldControl(bool held);
