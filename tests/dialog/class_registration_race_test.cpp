@@ -1,11 +1,11 @@
 // The toolkit's once-per-process set-up from several threads at the same moment: every thread
 // finds the form class ready, none fails because another registered it first.
 #include "dialog/toolkit/toolkit_module.h"
+#include "tests/support/start_line.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,13 +17,13 @@ TEST(ToolkitClasses, ThreadsThatRegisterTogetherAllFindTheClassReady) {
   constexpr int kThreads = 4;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
-    std::latch start(kThreads);
+    StartLine start(kThreads);
     std::atomic<int> failures{0};
     std::vector<std::string> errors(kThreads);
     std::vector<std::thread> threads;
     for (int index = 0; index < kThreads; ++index) {
       threads.emplace_back([&, index] {
-        start.arrive_and_wait();
+        start.ArriveAndWait();
         try {
           RegisterToolkitClasses();
           WNDCLASSEXW found{};

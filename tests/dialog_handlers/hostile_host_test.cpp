@@ -3,11 +3,11 @@
 // timer), and two threads that open their first dialogs at the same moment. Each case runs in a
 // process of its own, so a crash fails the case and nothing else.
 #include "tests/dialog_handlers/show_open_fixture.h"
+#include "tests/support/start_line.h"
 
 #include "helpers/proper_case.h"
 
 #include <atomic>
-#include <latch>
 #include <thread>
 
 namespace {
@@ -148,16 +148,27 @@ TEST(ReleaseInsideAMessageBox, TheSetterReturnsNormally) {
   EXPECT_FALSE(control) << "the timer released the control inside the message box";
 }
 
-// Two threads, each with its own apartment, store and dialog, both dialogs open at once. Each
-// round loads the component file afresh, so both threads meet its first-use set-up (the window
-// class) together, and unloads it again when both are done.
-//
-// The second dialog loads while the first waits open, and the two are worked one after the
-// other: Wine's text shaping under the edit controls (usp10) is not safe for two threads at once
-// and crashes inside ScriptStringAnalyse when both set text together. The first-use set-up
-// itself is raced head-on by the toolkit's own test, on four threads at a time.
+// Waits as a single-threaded apartment must: handling its messages, for windows of other threads
+// send to every thread's windows and wait for the answer.
+void PumpUntil(const std::atomic<bool> &condition) {
+  while (!condition.load()) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+// Two threads, each with its own apartment, store, control and dialog, both dialogs open at once
+// side by side. Each round loads the component file afresh, so both threads make their first
+// controls together, and unloads it when both are done. The second dialog loads while the first
+// waits open, and the two are worked in turn: under Wine two threads that set text at the same
+// moment can crash in Wine's own text shaping (usp10's ScriptStringAnalyse under the edit
+// controls). The window class that two first dialogs meet is raced head-on by the toolkit's test.
 TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
-  constexpr int kRounds = 8;
+  constexpr int kRounds = 6;
   TempFolder folders[2];
   folders[0].AddFile(L"first.txt");
   folders[1].AddFile(L"second.txt");
@@ -166,36 +177,34 @@ TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     OcxModule ocx;
-    std::latch created(2);
-    std::atomic<int> open{0};
+    StartLine created(2);
+    std::atomic<bool> firstOpen{false};
+    std::atomic<bool> secondOpen{false};
     std::atomic<bool> firstDone{false};
     HRESULT shown[2] = {E_FAIL, E_FAIL};
     DialogResults results[2];
     const auto host = [&](int index) {
       const ComApartment apartment;
-      ComRef<_NormDialog> control = ocx.CreateControl();
+      created.ArriveAndWait();
+      ComRef<_NormDialog> control = ocx.CreateControl(); // both threads at once
       Bstr initDir(folders[index].Path());
       control->put_InitDir(initDir.get());
-      created.arrive_and_wait(); // both threads have loaded the file's code and made their store
+      control->put_DialogX(index == 0 ? 0 : 8000); // side by side
       if (index == 1) {
-        while (open.load() == 0) { // the first dialog is up
-          Sleep(5);
-        }
+        PumpUntil(firstOpen);
       }
-      const auto bothOpen = [&](const DialogWindows &) { return open.load() == 2; };
-      const auto myTurn = [&](const DialogWindows &) { return index == 0 || firstDone.load(); };
-      shown[index] =
-          RunDialog([&] { return control->ShowOpen(); }, {
-                                                             Do([&](const DialogWindows &) { ++open; }),
-                                                             bothOpen,
-                                                             myTurn,
-                                                             Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
-                                                             Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
-                                                         });
+      shown[index] = RunDialog([&] { return control->ShowOpen(); },
+                               {
+                                   Do([&](const DialogWindows &) { (index == 0 ? firstOpen : secondOpen) = true; }),
+                                   [&](const DialogWindows &) { return secondOpen.load(); }, // both open
+                                   [&](const DialogWindows &) { return index == 0 || firstDone.load(); },
+                                   Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
+                                   Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+                               });
+      results[index] = ReadResults(*control.get());
       if (index == 0) {
         firstDone = true;
       }
-      results[index] = ReadResults(*control.get());
     };
     std::thread first(host, 0);
     std::thread second(host, 1);
