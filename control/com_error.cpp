@@ -1,6 +1,6 @@
 #include "control/com_error.h"
 
-#include "control/com_ptr.h"
+#include "win/com_ptr.h"
 
 #include <windows.h>
 

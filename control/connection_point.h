@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/com_ptr.h"
+#include "win/com_ptr.h"
 
 #include <ocidl.h>
 

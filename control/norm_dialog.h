@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control/com_object.h"
-#include "control/com_ptr.h"
+#include "win/com_ptr.h"
 #include "control/connection_point.h"
 #include "registration/vostrel_h.h"
 

@@ -1,5 +1,4 @@
 // The members of _NormDialog: each reads or writes a field of the thread's store.
-#include "control/bstr.h"
 #include "control/com_error.h"
 #include "control/dialog_settings.h"
 #include "control/folder_test.h"
@@ -9,6 +8,7 @@
 #include "dialog/toolkit/message_box.h"
 #include "helpers/proper_case.h"
 #include "helpers/text_helpers.h"
+#include "win/automation.h"
 
 namespace {
 template <class T> HRESULT ReadInto(T *out, T value) {
@@ -25,16 +25,15 @@ HRESULT ReadText(BSTR *out, std::wstring_view value) {
   }
   *out = nullptr;
   return GuardedCall([&] {
-    *out = NewBstr(value);
+    *out = UniqueBstr(value).release();
     return S_OK;
   });
 }
 } // namespace
 
 void NormDialog::UserControl_Initialize() {
-  BSTR caption = NewBstr(L"NormDialog");
-  put_DialogCaption(caption);
-  SysFreeString(caption);
+  const UniqueBstr caption(L"NormDialog");
+  put_DialogCaption(caption.get());
 }
 
 STDMETHODIMP NormDialog::get_InitDir(BSTR *value) { return ReadText(value, ThreadSettings().InitDir); }
@@ -42,7 +41,7 @@ STDMETHODIMP NormDialog::get_InitDir(BSTR *value) { return ReadText(value, Threa
 STDMETHODIMP NormDialog::put_InitDir(BSTR value) {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this)); // its message box runs a message loop
   return GuardedCall([&] {
-    const std::wstring_view path = BstrView(value);
+    const std::wstring_view path = UniqueBstr::View(value);
     if (FileSystemFindsEntry(path)) {
       ThreadSettings().InitDir = ProperCase(path);
     } else {
@@ -62,7 +61,7 @@ STDMETHODIMP NormDialog::get_FileNameArray(VARIANT *value) {
   return GuardedCall([&] {
     const std::vector<std::wstring> paths =
         SplitText(ThreadSettings().FileNames, std::wstring_view(L"\0", 1), -1, CompareMode::Binary);
-    *value = OneBasedTextArray(paths);
+    *value = OneBasedTextArray(paths).release();
     return S_OK;
   });
 }
@@ -71,7 +70,7 @@ STDMETHODIMP NormDialog::get_DialogCaption(BSTR *value) { return ReadText(value,
 
 STDMETHODIMP NormDialog::put_DialogCaption(BSTR value) {
   return GuardedCall([&] {
-    ThreadSettings().DialogCaption = BstrView(value);
+    ThreadSettings().DialogCaption = UniqueBstr::View(value);
     return S_OK;
   });
 }
@@ -90,7 +89,7 @@ STDMETHODIMP NormDialog::get_Filter(BSTR *value) { return ReadText(value, Thread
 STDMETHODIMP NormDialog::put_Filter(BSTR value) {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this)); // its message boxes run a message loop
   return GuardedCall([&] {
-    const std::wstring_view filter = BstrView(value);
+    const std::wstring_view filter = UniqueBstr::View(value);
     if (filter.find(L'|') == std::wstring_view::npos) {
       ShowMessage(L"Filter must be in the form (e. g.) : All Files (*.*)|*.*");
       return S_OK;

@@ -15,8 +15,7 @@ class UniqueBstr {
 public:
   UniqueBstr() noexcept = default;
   // A copy of the text, NULs inside kept; throws std::bad_alloc.
-  explicit UniqueBstr(std::wstring_view text)
-      : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
+  explicit UniqueBstr(std::wstring_view text) : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
     if (text_ == nullptr)
       throw std::bad_alloc();
   }
@@ -72,9 +71,7 @@ public:
     reset();
     return &value_;
   }
-  void reset() noexcept {
-    VariantClear(&value_);
-  }
+  void reset() noexcept { VariantClear(&value_); }
   // Gives the value to the caller, which then owns what it holds.
   VARIANT release() noexcept {
     const VARIANT value = value_;

@@ -97,8 +97,8 @@ struct ReleaseDC {
 };
 } // namespace win_detail
 using UniqueWindowDC = UniqueHandle<WindowDC, win_detail::ReleaseDC>;
-// The device context of a window (or of the screen, for none).
-inline UniqueWindowDC GetWindowDC(HWND window) noexcept { return UniqueWindowDC(WindowDC{window, GetDC(window)}); }
+// The device context of a window (or of the screen, for none); named apart from ::GetWindowDC.
+inline UniqueWindowDC WindowDCOf(HWND window) noexcept { return UniqueWindowDC(WindowDC{window, GetDC(window)}); }
 
 // An object selected into a device context, the one it replaced put back at the end.
 struct Selection {

@@ -82,7 +82,7 @@ TEST(GdiOwners, ADeviceContextABitmapAndASelectionComeBackInOrder) {
   const HBITMAP handle = bitmap.get();
   bitmap.reset();
   EXPECT_EQ(GetObjectType(handle), 0u) << "the bitmap was deleted";
-  const UniqueWindowDC screen = GetWindowDC(nullptr);
+  const UniqueWindowDC screen = WindowDCOf(nullptr);
   EXPECT_TRUE(screen);
 }
 
