@@ -1,9 +1,9 @@
 // Drawing: the control's face, which a host's designer shows. At run time the control is
 // invisible, and containers that honour that never ask it to draw.
-#include "control/gdi_handles.h"
 #include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
 #include "registration/resource_ids.h"
+#include "win/unique_handle.h"
 
 STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
                               BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) {
@@ -13,14 +13,15 @@ STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC,
   if (dc == nullptr || bounds == nullptr) {
     return E_INVALIDARG;
   }
-  GdiObject face(LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDB_DESIGN_FACE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  MemoryDC source(dc);
+  const UniqueBitmap face(static_cast<HBITMAP>(
+      LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDB_DESIGN_FACE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  const UniqueDC source(CreateCompatibleDC(dc));
   if (!face || !source) {
     return E_OUTOFMEMORY;
   }
   BITMAP size{};
   GetObjectW(face.get(), sizeof(size), &size);
-  ScopedSelection selected(source.get(), face.get());
+  const SelectionRestore selected = SelectInto(source.get(), face.get());
   const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
   const BOOL drawn = StretchBlt(dc, bounds->left, bounds->top, bounds->right - bounds->left,
                                 bounds->bottom - bounds->top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);

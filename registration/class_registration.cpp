@@ -1,8 +1,8 @@
 #include "registration/class_registration.h"
 
 #include "registration/registration_layout.h"
-#include "registration/registry_key.h"
 #include "registration/registry_operations.h"
+#include "win/unique_handle.h"
 
 #include <oleauto.h>
 

@@ -54,6 +54,14 @@ struct FindClose : NullIsInvalid<HANDLE> {
   static void Close(HANDLE handle) noexcept { ::FindClose(handle); }
 };
 
+struct CloseHandle : NullIsInvalid<HANDLE> {
+  static void Close(HANDLE handle) noexcept { ::CloseHandle(handle); }
+};
+
+struct CloseFileHandle : CloseHandle {
+  static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+};
+
 struct RegistryKeyClose : NullIsInvalid<HKEY> {
   static void Close(HKEY key) noexcept { RegCloseKey(key); }
 };
@@ -71,6 +79,10 @@ struct ImageListDestroy : NullIsInvalid<HIMAGELIST> {
 };
 } // namespace win_detail
 
+// A kernel object: a process, a thread, an event.
+using UniqueKernelHandle = UniqueHandle<HANDLE, win_detail::CloseHandle>;
+// A file from CreateFileW, which fails with INVALID_HANDLE_VALUE.
+using UniqueFileHandle = UniqueHandle<HANDLE, win_detail::CloseFileHandle>;
 // A folder search from FindFirstFileExW.
 using UniqueFindHandle = UniqueHandle<HANDLE, win_detail::FindClose>;
 // An open registry key.

@@ -13,24 +13,24 @@ std::string Narrow(std::wstring_view text) { return std::string(text.begin(), te
 // The error information the failing member left on the thread.
 void ReadErrorInfo(IUnknown *control, Reading &reading) {
   reading.errorCode = reading.result;
-  ComRef<ISupportErrorInfo> support;
+  ComPtr<ISupportErrorInfo> support;
   control->QueryInterface(IID_ISupportErrorInfo, support.put_void());
   if (!support || support->InterfaceSupportsErrorInfo(IID__NormDialog) != S_OK) {
     return;
   }
-  ComRef<IErrorInfo> info;
+  ComPtr<IErrorInfo> info;
   if (GetErrorInfo(0, info.put()) == S_OK && info) {
-    Bstr description;
+    UniqueBstr description;
     info->GetDescription(description.put());
-    reading.description = description.str();
+    reading.description = std::wstring(description.view());
   }
 }
 
 class EarlyBoundHost final : public ControlHost {
 public:
-  explicit EarlyBoundHost(ComRef<_NormDialog> control) : control_(std::move(control)) {}
+  explicit EarlyBoundHost(ComPtr<_NormDialog> control) : control_(std::move(control)) {}
 
-  HRESULT Put(std::wstring_view name, const Variant &value) override {
+  HRESULT Put(std::wstring_view name, const UniqueVariant &value) override {
     _NormDialog *c = control_.get();
     if (name == L"InitDir") {
       return c->put_InitDir(TextArgument(name, value));
@@ -92,26 +92,28 @@ public:
   }
 
 private:
-  static const VARIANT &Typed(std::wstring_view name, const Variant &value, VARTYPE type) {
+  static const VARIANT &Typed(std::wstring_view name, const UniqueVariant &value, VARTYPE type) {
     if (value->vt != type) {
       Fail(name, "value of the wrong type for an early-bound call");
     }
     return *value;
   }
-  static BSTR TextArgument(std::wstring_view name, const Variant &value) { return Typed(name, value, VT_BSTR).bstrVal; }
+  static BSTR TextArgument(std::wstring_view name, const UniqueVariant &value) {
+    return Typed(name, value, VT_BSTR).bstrVal;
+  }
 
-  ComRef<_NormDialog> control_;
+  ComPtr<_NormDialog> control_;
 };
 
 class LateBoundHost final : public ControlHost {
 public:
-  explicit LateBoundHost(ComRef<_NormDialog> control) : dispatch_(control.query<IDispatch>()) {
+  explicit LateBoundHost(ComPtr<_NormDialog> control) : dispatch_(control.try_as<IDispatch>()) {
     if (!dispatch_) {
       throw std::runtime_error("the control has no IDispatch");
     }
   }
 
-  HRESULT Put(std::wstring_view name, const Variant &value) override {
+  HRESULT Put(std::wstring_view name, const UniqueVariant &value) override {
     VARIANT argument = *value; // shallow: Invoke does not take ownership
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS parameters{&argument, &named, 1, 1};
@@ -162,7 +164,7 @@ private:
     exception = {};
   }
 
-  ComRef<IDispatch> dispatch_;
+  ComPtr<IDispatch> dispatch_;
 };
 
 const VARIANT &Checked(std::wstring_view name, const Reading &reading, VARTYPE type) {
@@ -180,7 +182,7 @@ std::ostream &operator<<(std::ostream &out, Binding binding) {
   return out << (binding == Binding::Early ? "EarlyBound" : "LateBound");
 }
 
-std::unique_ptr<ControlHost> ControlHost::Make(Binding binding, ComRef<_NormDialog> control) {
+std::unique_ptr<ControlHost> ControlHost::Make(Binding binding, ComPtr<_NormDialog> control) {
   if (binding == Binding::Early) {
     return std::make_unique<EarlyBoundHost>(std::move(control));
   }

@@ -29,7 +29,7 @@ DISPID IdOf(IDispatch *dispatch, std::wstring name, HRESULT &result) {
 TEST(DispatchNamesTest, EveryMemberNameGivesItsDispatchIdentifierInAnyLetterCase) {
   const ComApartment apartment;
   const OcxModule ocx;
-  auto dispatch = ocx.CreateControl().query<IDispatch>();
+  auto dispatch = ocx.CreateControl().try_as<IDispatch>();
   ASSERT_TRUE(dispatch);
   for (const Member &member : kMembers) {
     std::wstring upper(member.name);

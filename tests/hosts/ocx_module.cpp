@@ -38,14 +38,14 @@ HRESULT OcxModule::GetClassObject(REFCLSID clsid, REFIID iid, void **object) con
 
 HRESULT OcxModule::CanUnloadNow() const { return Export<CanUnloadNowFunction>(module_, "DllCanUnloadNow")(); }
 
-ComRef<IClassFactory> OcxModule::Factory() const {
-  ComRef<IClassFactory> factory;
+ComPtr<IClassFactory> OcxModule::Factory() const {
+  ComPtr<IClassFactory> factory;
   Check(GetClassObject(CLSID_NormDialog, IID_IClassFactory, factory.put_void()), "DllGetClassObject");
   return factory;
 }
 
-ComRef<_NormDialog> OcxModule::CreateControl() const {
-  ComRef<_NormDialog> control;
+ComPtr<_NormDialog> OcxModule::CreateControl() const {
+  ComPtr<_NormDialog> control;
   Check(Factory()->CreateInstance(nullptr, IID__NormDialog, control.put_void()), "IClassFactory::CreateInstance");
   return control;
 }

@@ -2,7 +2,7 @@
 // The component file loaded the way the system's class lookup would load it, without the
 // registry: LoadLibraryW, then its exports.
 
-#include "tests/hosts/com_support.h"
+#include "tests/support/com_support.h"
 
 #include "registration/vostrel_h.h"
 
@@ -28,10 +28,10 @@ public:
   HRESULT CanUnloadNow() const;
 
   // The class factory of NormDialog.
-  ComRef<IClassFactory> Factory() const;
+  ComPtr<IClassFactory> Factory() const;
 
   // A new NormDialog through its class factory, as its automation interface.
-  ComRef<_NormDialog> CreateControl() const;
+  ComPtr<_NormDialog> CreateControl() const;
 
 private:
   HMODULE module_;

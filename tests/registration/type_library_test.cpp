@@ -2,6 +2,8 @@
 #include "tests/registration/component_files.h"
 
 #include "registration/vostrel_h.h"
+#include "win/automation.h"
+#include "win/com_ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +14,6 @@
 
 namespace {
 
-// Owns one reference.
-template <class T> class Reference {
-public:
-  Reference() = default;
-  Reference(const Reference &) = delete;
-  Reference &operator=(const Reference &) = delete;
-  ~Reference() {
-    if (pointer_ != nullptr) {
-      pointer_->Release();
-    }
-  }
-  T *operator->() const { return pointer_; }
-  T *get() const { return pointer_; }
-  T **put() { return &pointer_; }
-
-private:
-  T *pointer_ = nullptr;
-};
-
 GUID Guid(const wchar_t *text) {
   GUID guid{};
   CLSIDFromString(text, &guid);
@@ -38,11 +21,9 @@ GUID Guid(const wchar_t *text) {
 }
 
 std::wstring NameOf(ITypeInfo *info, MEMBERID member = MEMBERID_NIL) {
-  BSTR name = nullptr;
-  info->GetDocumentation(member, &name, nullptr, nullptr, nullptr);
-  std::wstring text = name != nullptr ? std::wstring(name, SysStringLen(name)) : L"";
-  SysFreeString(name);
-  return text;
+  UniqueBstr name;
+  info->GetDocumentation(member, name.put(), nullptr, nullptr, nullptr);
+  return std::wstring(name.view());
 }
 
 // The fixed identifiers of the component, spelled out so that a change to them shows here.
@@ -61,7 +42,7 @@ protected:
 
   // The type at `index` with its attributes.
   struct Type {
-    Reference<ITypeInfo> info;
+    ComPtr<ITypeInfo> info;
     TYPEATTR *attributes = nullptr;
     ~Type() {
       if (attributes != nullptr) {
@@ -75,20 +56,20 @@ protected:
     ASSERT_EQ(info->GetTypeAttr(&type.attributes), S_OK);
   }
   void OpenAt(UINT index, Type &type) {
-    Reference<ITypeInfo> info;
+    ComPtr<ITypeInfo> info;
     ASSERT_EQ(library_->GetTypeInfo(index, info.put()), S_OK);
     Open(info.get(), type);
   }
   // The type that `info` implements or derives from at `index`; -1 is the vtable half of a dual
   // interface.
-  void OpenImplemented(ITypeInfo *info, UINT index, Reference<ITypeInfo> &implemented) {
+  void OpenImplemented(ITypeInfo *info, UINT index, ComPtr<ITypeInfo> &implemented) {
     HREFTYPE reference = 0;
     ASSERT_EQ(info->GetRefTypeOfImplType(index, &reference), S_OK);
     ASSERT_EQ(info->GetRefTypeInfo(reference, implemented.put()), S_OK);
   }
 
   const std::wstring component_ = OwnComponentFile();
-  Reference<ITypeLib> library_;
+  ComPtr<ITypeLib> library_;
 };
 
 TEST_F(TypeLibraryTest, IsTheControlLibraryVostrel13ForUsEnglish) {
@@ -103,13 +84,11 @@ TEST_F(TypeLibraryTest, IsTheControlLibraryVostrel13ForUsEnglish) {
   EXPECT_FALSE(attributes->wLibFlags & (LIBFLAG_FRESTRICTED | LIBFLAG_FHIDDEN));
   library_->ReleaseTLibAttr(attributes);
 
-  BSTR name = nullptr;
-  BSTR helpString = nullptr;
-  ASSERT_EQ(library_->GetDocumentation(-1, &name, &helpString, nullptr, nullptr), S_OK);
-  EXPECT_STREQ(name, L"Vostrel");
-  EXPECT_STREQ(helpString, L"Vostrel");
-  SysFreeString(name);
-  SysFreeString(helpString);
+  UniqueBstr name;
+  UniqueBstr helpString;
+  ASSERT_EQ(library_->GetDocumentation(-1, name.put(), helpString.put(), nullptr, nullptr), S_OK);
+  EXPECT_STREQ(name.get(), L"Vostrel");
+  EXPECT_STREQ(helpString.get(), L"Vostrel");
 }
 
 TEST_F(TypeLibraryTest, HoldsTheInterfaceTheClassAndTheEventInterfaceInThatOrder) {
@@ -172,7 +151,7 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
   Type dispatch;
   OpenAt(0, dispatch);
   // The vtable half of the dual interface.
-  Reference<ITypeInfo> vtableInfo;
+  ComPtr<ITypeInfo> vtableInfo;
   ASSERT_NO_FATAL_FAILURE(OpenImplemented(dispatch.info.get(), static_cast<UINT>(-1), vtableInfo));
   Type vtable;
   Open(vtableInfo.get(), vtable);
@@ -223,12 +202,12 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
 TEST_F(TypeLibraryTest, TheInterfaceDerivesFromIDispatchOfTheStandardOleLibrary) {
   Type dispatch;
   OpenAt(0, dispatch);
-  Reference<ITypeInfo> vtable;
+  ComPtr<ITypeInfo> vtable;
   ASSERT_NO_FATAL_FAILURE(OpenImplemented(dispatch.info.get(), static_cast<UINT>(-1), vtable));
-  Reference<ITypeInfo> base;
+  ComPtr<ITypeInfo> base;
   ASSERT_NO_FATAL_FAILURE(OpenImplemented(vtable.get(), 0, base));
   EXPECT_EQ(NameOf(base.get()), L"IDispatch");
-  Reference<ITypeLib> baseLibrary;
+  ComPtr<ITypeLib> baseLibrary;
   UINT index = 0;
   ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.put(), &index), S_OK);
   TLIBATTR *attributes = nullptr;
@@ -254,7 +233,7 @@ TEST_F(TypeLibraryTest, TheClassServesTheInterfaceAndSourcesTheEmptyEventInterfa
     INT flags = 0;
     ASSERT_EQ(coclass.info->GetImplTypeFlags(index, &flags), S_OK);
     EXPECT_EQ(flags, expected[index].flags);
-    Reference<ITypeInfo> implemented;
+    ComPtr<ITypeInfo> implemented;
     ASSERT_NO_FATAL_FAILURE(OpenImplemented(coclass.info.get(), index, implemented));
     Type type;
     Open(implemented.get(), type);
