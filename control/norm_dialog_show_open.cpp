@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-STDMETHODIMP NormDialog::ShowOpen() {
+STDMETHODIMP NormDialog::ShowOpen() noexcept {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this));
   return GuardedCall([&] {
     DialogSettings &settings = ThreadSettings();

@@ -6,7 +6,7 @@
 #include "win/unique_handle.h"
 
 STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
-                              BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) {
+                              BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) noexcept {
   if (aspect != DVASPECT_CONTENT && aspect != DVASPECT_ICON && aspect != DVASPECT_THUMBNAIL) {
     return DV_E_DVASPECT;
   }
@@ -29,7 +29,7 @@ STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC,
   return drawn ? S_OK : E_FAIL;
 }
 
-STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC, LOGPALETTE **colors) {
+STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC, LOGPALETTE **colors) noexcept {
   if (colors == nullptr) {
     return E_POINTER;
   }
@@ -37,7 +37,7 @@ STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC,
   return S_FALSE; // no palette of its own
 }
 
-STDMETHODIMP NormDialog::Freeze(DWORD, LONG, void *, DWORD *freezeCookie) {
+STDMETHODIMP NormDialog::Freeze(DWORD, LONG, void *, DWORD *freezeCookie) noexcept {
   if (freezeCookie == nullptr) {
     return E_POINTER;
   }
@@ -45,16 +45,16 @@ STDMETHODIMP NormDialog::Freeze(DWORD, LONG, void *, DWORD *freezeCookie) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP NormDialog::Unfreeze(DWORD) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::Unfreeze(DWORD) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink *sink) {
+STDMETHODIMP NormDialog::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink *sink) noexcept {
   viewAspects_ = aspects;
   viewAdviseFlags_ = flags;
   viewSink_ = ComPtr<IAdviseSink>::Copy(sink);
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **sink) {
+STDMETHODIMP NormDialog::GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **sink) noexcept {
   if (aspects != nullptr) {
     *aspects = viewAspects_;
   }
@@ -62,11 +62,11 @@ STDMETHODIMP NormDialog::GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **s
     *flags = viewAdviseFlags_;
   }
   if (sink != nullptr) {
-    *sink = ComPtr<IAdviseSink>(viewSink_).detach();
+    viewSink_.copy_to(sink);
   }
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE *, SIZEL *size) {
+STDMETHODIMP NormDialog::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE *, SIZEL *size) noexcept {
   return GetExtent(aspect, size);
 }
