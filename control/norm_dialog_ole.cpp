@@ -1,12 +1,7 @@
 // What containers need to site and activate the control. It has no window: at run time it is
 // invisible, and in a designer the container draws it through IViewObject.
+#include "control/component_numbers.h"
 #include "control/norm_dialog.h"
-
-namespace {
-constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
-                              OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INVISIBLEATRUNTIME | OLEMISC_SETCLIENTSITEFIRST;
-static_assert(kMiscStatus == 132497);
-} // namespace
 
 STDMETHODIMP NormDialog::SetClientSite(IOleClientSite *site) noexcept {
   clientSite_ = ComPtr<IOleClientSite>::Copy(site);

@@ -62,6 +62,10 @@ struct CloseFileHandle : CloseHandle {
   static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
 };
 
+struct FreeLibrary : NullIsInvalid<HMODULE> {
+  static void Close(HMODULE module) noexcept { ::FreeLibrary(module); }
+};
+
 struct RegistryKeyClose : NullIsInvalid<HKEY> {
   static void Close(HKEY key) noexcept { RegCloseKey(key); }
 };
@@ -85,6 +89,8 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, win_detail::CloseHandle>;
 using UniqueFileHandle = UniqueHandle<HANDLE, win_detail::CloseFileHandle>;
 // A folder search from FindFirstFileExW.
 using UniqueFindHandle = UniqueHandle<HANDLE, win_detail::FindClose>;
+// A module loaded with LoadLibraryW.
+using UniqueModule = UniqueHandle<HMODULE, win_detail::FreeLibrary>;
 // An open registry key.
 using UniqueRegistryKey = UniqueHandle<HKEY, win_detail::RegistryKeyClose>;
 // A memory device context from CreateCompatibleDC.

@@ -24,14 +24,13 @@ public:
   using GetControlFunction = HRESULT(WINAPI *)(HWND, IUnknown **);
 
   AtlLibrary() : module_(LoadLibraryW(L"atl.dll")) {
-    if (module_ == nullptr) {
+    if (!module_) {
       throw std::runtime_error("cannot load atl.dll");
     }
     WinInit = Function<WinInitFunction>("AtlAxWinInit");
     CreateControl = Function<CreateControlFunction>("AtlAxCreateControl");
     GetControl = Function<GetControlFunction>("AtlAxGetControl");
   }
-  ~AtlLibrary() { FreeLibrary(module_); }
   AtlLibrary(const AtlLibrary &) = delete;
   AtlLibrary &operator=(const AtlLibrary &) = delete;
 
@@ -41,14 +40,14 @@ public:
 
 private:
   template <class F> F Function(const char *name) {
-    FARPROC address = GetProcAddress(module_, name);
+    FARPROC address = GetProcAddress(module_.get(), name);
     if (address == nullptr) {
       throw std::runtime_error(std::string("atl.dll does not export ") + name);
     }
     return reinterpret_cast<F>(reinterpret_cast<void *>(address));
   }
 
-  HMODULE module_;
+  UniqueModule module_;
 };
 
 // A visible top-level window of the test's own, for the container to live in.

@@ -3,6 +3,7 @@
 // registry: LoadLibraryW, then its exports.
 
 #include "tests/support/com_support.h"
+#include "win/unique_handle.h"
 
 #include "registration/vostrel_h.h"
 
@@ -17,11 +18,10 @@ std::wstring BuiltOcxPath();
 class OcxModule {
 public:
   OcxModule();
-  ~OcxModule();
   OcxModule(const OcxModule &) = delete;
   OcxModule &operator=(const OcxModule &) = delete;
 
-  HMODULE Handle() const { return module_; }
+  HMODULE Handle() const { return module_.get(); }
 
   // The exports; each throws std::runtime_error when the file lacks it.
   HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void **object) const;
@@ -34,5 +34,5 @@ public:
   ComPtr<_NormDialog> CreateControl() const;
 
 private:
-  HMODULE module_;
+  UniqueModule module_;
 };

@@ -10,9 +10,24 @@
 #include <oleauto.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// The automation type of a member's value type in the member list.
+template <class T> constexpr VARTYPE VarTypeOf() {
+  if constexpr (std::is_same_v<T, BSTR>)
+    return VT_BSTR;
+  else if constexpr (std::is_same_v<T, long>)
+    return VT_I4;
+  else if constexpr (std::is_same_v<T, VARIANT_BOOL>)
+    return VT_BOOL;
+  else if constexpr (std::is_same_v<T, VARIANT>)
+    return VT_VARIANT;
+  else
+    static_assert(sizeof(T) == 0, "a value type the member list does not use");
+}
 
 GUID Guid(const wchar_t *text) {
   GUID guid{};
@@ -128,26 +143,16 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
     MEMBERID id;
     VARTYPE type; // of the value a getter returns or a setter takes; VT_EMPTY for none
   };
+  // One slot per method and getter, two for a property with a setter, from the member list.
   const Member expected[] = {
-      {L"ShowOpen", INVOKE_FUNC, 0x6003000b, VT_EMPTY},
-      {L"InitDir", INVOKE_PROPERTYGET, 0x68030009, VT_BSTR},
-      {L"InitDir", INVOKE_PROPERTYPUT, 0x68030009, VT_BSTR},
-      {L"FileCount", INVOKE_PROPERTYGET, 0x68030008, VT_I4},
-      {L"FileNameArray", INVOKE_PROPERTYGET, 0x68030007, VT_VARIANT},
-      {L"DialogCaption", INVOKE_PROPERTYGET, 0x68030006, VT_BSTR},
-      {L"DialogCaption", INVOKE_PROPERTYPUT, 0x68030006, VT_BSTR},
-      {L"DirectoriesOnly", INVOKE_PROPERTYGET, 0x68030005, VT_BOOL},
-      {L"DirectoriesOnly", INVOKE_PROPERTYPUT, 0x68030005, VT_BOOL},
-      {L"Filter", INVOKE_PROPERTYGET, 0x68030004, VT_BSTR},
-      {L"Filter", INVOKE_PROPERTYPUT, 0x68030004, VT_BSTR},
-      {L"FilterIndex", INVOKE_PROPERTYGET, 0x68030003, VT_I4},
-      {L"FilterIndex", INVOKE_PROPERTYPUT, 0x68030003, VT_I4},
-      {L"Cancelled", INVOKE_PROPERTYGET, 0x68030002, VT_BOOL},
-      {L"DialogX", INVOKE_PROPERTYGET, 0x68030001, VT_I4},
-      {L"DialogX", INVOKE_PROPERTYPUT, 0x68030001, VT_I4},
-      {L"DialogY", INVOKE_PROPERTYGET, 0x68030000, VT_I4},
-      {L"DialogY", INVOKE_PROPERTYPUT, 0x68030000, VT_I4},
+#define NORMDIALOG_METHOD(name, dispid) {L## #name, INVOKE_FUNC, dispid, VT_EMPTY},
+#define NORMDIALOG_READ_ONLY(name, dispid, type) {L## #name, INVOKE_PROPERTYGET, dispid, VarTypeOf<type>()},
+#define NORMDIALOG_READ_WRITE(name, dispid, type)                                                                      \
+  {L## #name, INVOKE_PROPERTYGET, dispid, VarTypeOf<type>()},                                                          \
+      {L## #name, INVOKE_PROPERTYPUT, dispid, VarTypeOf<type>()},
+#include "registration/members.h"
   };
+  ASSERT_EQ(std::size(expected), 18u);
   Type dispatch;
   OpenAt(0, dispatch);
   // The vtable half of the dual interface.
