@@ -30,7 +30,7 @@ STDMETHODIMP NormDialog::ShowOpen() noexcept {
       settings.DialogForm = std::make_shared<frmCD>();
     }
     // The window empties DialogForm when it unloads; this reference keeps it alive to the end.
-    const std::shared_ptr<frmCD> dialog = settings.DialogForm;
+    const std::shared_ptr<Form> dialog = settings.DialogForm;
     try {
       dialog->ShowModal();
     } catch (...) {
