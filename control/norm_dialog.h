@@ -24,25 +24,13 @@ public:
   // Creates an instance and runs its start-up; the caller owns the returned reference.
   static ComPtr<_NormDialog> Create();
 
-  // _NormDialog
-  STDMETHODIMP ShowOpen() noexcept override;
-  STDMETHODIMP get_InitDir(BSTR *value) noexcept override;
-  STDMETHODIMP put_InitDir(BSTR value) noexcept override;
-  STDMETHODIMP get_FileCount(LONG *value) noexcept override;
-  STDMETHODIMP get_FileNameArray(VARIANT *value) noexcept override;
-  STDMETHODIMP get_DialogCaption(BSTR *value) noexcept override;
-  STDMETHODIMP put_DialogCaption(BSTR value) noexcept override;
-  STDMETHODIMP get_DirectoriesOnly(VARIANT_BOOL *value) noexcept override;
-  STDMETHODIMP put_DirectoriesOnly(VARIANT_BOOL value) noexcept override;
-  STDMETHODIMP get_Filter(BSTR *value) noexcept override;
-  STDMETHODIMP put_Filter(BSTR value) noexcept override;
-  STDMETHODIMP get_FilterIndex(LONG *value) noexcept override;
-  STDMETHODIMP put_FilterIndex(LONG value) noexcept override;
-  STDMETHODIMP get_Cancelled(VARIANT_BOOL *value) noexcept override;
-  STDMETHODIMP get_DialogX(LONG *value) noexcept override;
-  STDMETHODIMP put_DialogX(LONG value) noexcept override;
-  STDMETHODIMP get_DialogY(LONG *value) noexcept override;
-  STDMETHODIMP put_DialogY(LONG value) noexcept override;
+  // _NormDialog, from the member list
+#define NORMDIALOG_METHOD(name, dispid) STDMETHODIMP name() noexcept override;
+#define NORMDIALOG_READ_ONLY(name, dispid, type) STDMETHODIMP get_##name(type *value) noexcept override;
+#define NORMDIALOG_READ_WRITE(name, dispid, type)                                                                      \
+  NORMDIALOG_READ_ONLY(name, dispid, type)                                                                             \
+  STDMETHODIMP put_##name(type value) noexcept override;
+#include "registration/members.h"
 
   // IDispatch, through the type library
   STDMETHODIMP GetTypeInfoCount(UINT *count) noexcept override;

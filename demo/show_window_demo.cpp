@@ -46,7 +46,7 @@ bool SaveWindowPicture(HWND window, const std::wstring &path) {
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   const UniqueWindowDC screenDC = WindowDCOf(nullptr);
-  const HDC screen = screenDC.get().dc;
+  const HDC screen = screenDC.get().handle;
   const UniqueDC canvas(CreateCompatibleDC(screen));
   BITMAPINFO format{};
   format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};

@@ -10,41 +10,30 @@
 #include <string_view>
 #include <utility>
 
+namespace win_detail {
+struct SysFreeString {
+  static BSTR Invalid() noexcept { return nullptr; }
+  static void Close(BSTR text) noexcept { ::SysFreeString(text); }
+};
+} // namespace win_detail
+
 // Owns a BSTR. A null one is the empty text.
-class UniqueBstr {
+class UniqueBstr : public UniqueHandle<BSTR, win_detail::SysFreeString> {
 public:
   UniqueBstr() noexcept = default;
   // A copy of the text, NULs inside kept; throws std::bad_alloc.
-  explicit UniqueBstr(std::wstring_view text) : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
-    if (text_ == nullptr)
+  explicit UniqueBstr(std::wstring_view text)
+      : UniqueHandle(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
+    if (get() == nullptr)
       throw std::bad_alloc();
   }
-  UniqueBstr(UniqueBstr &&other) noexcept : text_(other.release()) {}
-  UniqueBstr &operator=(UniqueBstr &&other) noexcept {
-    if (this != &other)
-      reset(other.release());
-    return *this;
-  }
-  UniqueBstr(const UniqueBstr &) = delete;
-  UniqueBstr &operator=(const UniqueBstr &) = delete;
-  ~UniqueBstr() { reset(); }
 
-  BSTR get() const noexcept { return text_; }
-  BSTR *put() noexcept {
-    reset();
-    return &text_;
-  }
-  BSTR release() noexcept { return std::exchange(text_, nullptr); }
-  void reset(BSTR text = nullptr) noexcept { SysFreeString(std::exchange(text_, text)); }
   // The characters, by the string's own length.
-  std::wstring_view view() const noexcept { return View(text_); }
+  std::wstring_view view() const noexcept { return View(get()); }
 
   static std::wstring_view View(BSTR text) noexcept {
     return text == nullptr ? std::wstring_view() : std::wstring_view(text, SysStringLen(text));
   }
-
-private:
-  BSTR text_ = nullptr;
 };
 
 // Owns a VARIANT and clears it at the end.

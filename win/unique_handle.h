@@ -102,35 +102,32 @@ using UniqueBrush = UniqueGdiObject<HBRUSH>;
 // An image list from ImageList_Create.
 using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
 
-// A window's device context from GetDC, given back with ReleaseDC.
-struct WindowDC {
-  HWND window = nullptr;
-  HDC dc = nullptr;
-  friend bool operator==(const WindowDC &, const WindowDC &) = default;
-};
 namespace win_detail {
-struct ReleaseDC {
-  static WindowDC Invalid() noexcept { return {}; }
-  static void Close(WindowDC held) noexcept { ::ReleaseDC(held.window, held.dc); }
+// A handle with what it belongs to, for the kinds given back with both: a window's device
+// context, and the object a selection replaced in its device context.
+template <class Owner, class Handle> struct HandleOf {
+  Owner owner{};
+  Handle handle{};
+  friend bool operator==(const HandleOf &, const HandleOf &) = default;
+  static HandleOf Invalid() noexcept { return {}; }
+};
+
+struct ReleaseDC : HandleOf<HWND, HDC> {
+  static void Close(HandleOf<HWND, HDC> held) noexcept { ::ReleaseDC(held.owner, held.handle); }
+};
+
+struct RestoreSelection : HandleOf<HDC, HGDIOBJ> {
+  static void Close(HandleOf<HDC, HGDIOBJ> held) noexcept { SelectObject(held.owner, held.handle); }
 };
 } // namespace win_detail
-using UniqueWindowDC = UniqueHandle<WindowDC, win_detail::ReleaseDC>;
+
+// A window's device context from GetDC (owner: the window; handle: the DC), given back with ReleaseDC.
+using UniqueWindowDC = UniqueHandle<win_detail::HandleOf<HWND, HDC>, win_detail::ReleaseDC>;
 // The device context of a window (or of the screen, for none); named apart from ::GetWindowDC.
-inline UniqueWindowDC WindowDCOf(HWND window) noexcept { return UniqueWindowDC(WindowDC{window, GetDC(window)}); }
+inline UniqueWindowDC WindowDCOf(HWND window) noexcept { return UniqueWindowDC({window, GetDC(window)}); }
 
 // An object selected into a device context, the one it replaced put back at the end.
-struct Selection {
-  HDC dc = nullptr;
-  HGDIOBJ previous = nullptr;
-  friend bool operator==(const Selection &, const Selection &) = default;
-};
-namespace win_detail {
-struct RestoreSelection {
-  static Selection Invalid() noexcept { return {}; }
-  static void Close(Selection held) noexcept { SelectObject(held.dc, held.previous); }
-};
-} // namespace win_detail
-using SelectionRestore = UniqueHandle<Selection, win_detail::RestoreSelection>;
+using SelectionRestore = UniqueHandle<win_detail::HandleOf<HDC, HGDIOBJ>, win_detail::RestoreSelection>;
 inline SelectionRestore SelectInto(HDC dc, HGDIOBJ object) noexcept {
-  return SelectionRestore(Selection{dc, SelectObject(dc, object)});
+  return SelectionRestore({dc, SelectObject(dc, object)});
 }

@@ -94,8 +94,8 @@ void ListView::PrepareItemMetrics() {
   UniqueBitmap pixel;
   {
     const UniqueWindowDC screen = WindowDCOf(hWnd());
-    canvas.reset(CreateCompatibleDC(screen.get().dc));
-    pixel.reset(CreateCompatibleBitmap(screen.get().dc, 1, 1));
+    canvas.reset(CreateCompatibleDC(screen.get().handle));
+    pixel.reset(CreateCompatibleBitmap(screen.get().handle, 1, 1));
   }
   const SelectionRestore selected = SelectInto(canvas.get(), pixel.get());
   CallOriginal(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.get()), PRF_CLIENT);

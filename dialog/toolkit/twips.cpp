@@ -20,7 +20,8 @@ struct ScreenDpi {
 const ScreenDpi &Dpi() {
   static const ScreenDpi dpi = [] {
     const UniqueWindowDC screen = WindowDCOf(nullptr);
-    const ScreenDpi read{GetDeviceCaps(screen.get().dc, LOGPIXELSX), GetDeviceCaps(screen.get().dc, LOGPIXELSY)};
+    const ScreenDpi read{GetDeviceCaps(screen.get().handle, LOGPIXELSX),
+                         GetDeviceCaps(screen.get().handle, LOGPIXELSY)};
     return read.x > 0 && read.y > 0 ? read : ScreenDpi{96, 96};
   }();
   return dpi;
