@@ -16,9 +16,9 @@
 #include "control/dialog_settings.h"
 #include "demo/console_output.h"
 #include "helpers/entry_sort.h"
-#include "helpers/find_handle.h"
 #include "helpers/folder_listing.h"
 #include "helpers/text_helpers.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -46,9 +46,9 @@ bool IsDotName(const wchar_t *name) { return name[0] == L'.'; }
 // The floor as the issue puts it: the plain search calls and nothing else.
 std::size_t EnumeratePlain(const std::wstring &folder) {
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileW((WithBackslash(folder) + L"*.*").c_str(), &record));
+  const UniqueFindHandle search(FindFirstFileW((WithBackslash(folder) + L"*.*").c_str(), &record));
   std::size_t count = 0;
-  for (bool more = search.valid(); more; more = FindNextFileW(search.get(), &record) != FALSE)
+  for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE)
     ++count;
   return count;
 }
@@ -56,10 +56,10 @@ std::size_t EnumeratePlain(const std::wstring &folder) {
 // The calls ListFolder makes, without the entries: no short names, big batches.
 std::size_t EnumerateBasic(const std::wstring &folder) {
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileExW((WithBackslash(folder) + L"*.*").c_str(), FindExInfoBasic, &record,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const UniqueFindHandle search(FindFirstFileExW((WithBackslash(folder) + L"*.*").c_str(), FindExInfoBasic, &record,
+                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
   std::size_t count = 0;
-  for (bool more = search.valid(); more; more = FindNextFileW(search.get(), &record) != FALSE)
+  for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE)
     ++count;
   return count;
 }
@@ -69,8 +69,8 @@ std::size_t EnumerateBasic(const std::wstring &folder) {
 void SurveyFolder(FolderMeasurement &measurement) {
   const std::wstring prefix = WithBackslash(measurement.folder);
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileW((prefix + L"*.*").c_str(), &record));
-  if (!search.valid())
+  const UniqueFindHandle search(FindFirstFileW((prefix + L"*.*").c_str(), &record));
+  if (!search)
     throw std::runtime_error("cannot list " + ToUtf8(measurement.folder));
   for (bool more = true; more; more = FindNextFileW(search.get(), &record) != FALSE) {
     if (IsDotName(record.cFileName))

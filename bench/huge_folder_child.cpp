@@ -2,6 +2,7 @@
 
 #include "bench/huge_folder_timing.h"
 #include "tests/support/temp_folder.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -12,22 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Owns a kernel handle and closes it once.
-class UniqueHandle {
-public:
-  explicit UniqueHandle(HANDLE handle = nullptr) noexcept : handle_(handle) {}
-  UniqueHandle(const UniqueHandle &) = delete;
-  UniqueHandle &operator=(const UniqueHandle &) = delete;
-  ~UniqueHandle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE)
-      CloseHandle(handle_);
-  }
-  HANDLE get() const noexcept { return handle_; }
-
-private:
-  HANDLE handle_;
-};
 
 std::wstring ThisProgram() {
   std::wstring path(MAX_PATH, L'\0');
@@ -53,8 +38,8 @@ std::wstring NewOutputFileName() {
 }
 
 std::string ReadWholeFile(const std::wstring &path) {
-  const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   CheckWin32(file.get() != INVALID_HANDLE_VALUE, "CreateFileW");
   std::string text;
   char buffer[4096];
@@ -87,8 +72,8 @@ ChildRun RunChild(const std::wstring &arguments, double budgetSeconds) {
   ChildRun run;
   {
     SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-    const UniqueHandle output(CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueFileHandle output(CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     CheckWin32(output.get() != INVALID_HANDLE_VALUE, "CreateFileW");
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -102,8 +87,8 @@ ChildRun RunChild(const std::wstring &arguments, double budgetSeconds) {
     CheckWin32(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                               &process) != FALSE,
                "CreateProcessW");
-    const UniqueHandle processHandle(process.hProcess);
-    const UniqueHandle threadHandle(process.hThread);
+    const UniqueKernelHandle processHandle(process.hProcess);
+    const UniqueKernelHandle threadHandle(process.hThread);
     const DWORD waited = WaitForSingleObject(process.hProcess, static_cast<DWORD>(budgetSeconds * 1000));
     run.finished = waited == WAIT_OBJECT_0;
     if (!run.finished) {

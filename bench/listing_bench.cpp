@@ -7,10 +7,10 @@
 #include "control/dialog_settings.h"
 #include "demo/console_output.h"
 #include "helpers/entry_sort.h"
-#include "helpers/find_handle.h"
 #include "helpers/folder_listing.h"
 #include "helpers/text_helpers.h"
 #include "tests/support/temp_folder.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -44,10 +44,10 @@ void KeepShortest(double &best, double seconds) { best = std::min(best, seconds)
 // The platform's search alone, with the flags the listing uses: the floor for any listing.
 std::size_t CountRecords(const std::wstring &folder) {
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileExW((WithBackslash(folder) + L"*.*").c_str(), FindExInfoBasic, &record,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const UniqueFindHandle search(FindFirstFileExW((WithBackslash(folder) + L"*.*").c_str(), FindExInfoBasic, &record,
+                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
   std::size_t count = 0;
-  bool more = search.valid();
+  bool more = static_cast<bool>(search);
   while (more) {
     ++count;
     more = FindNextFileW(search.get(), &record) != FALSE;
@@ -60,9 +60,9 @@ std::size_t CountRecords(const std::wstring &folder) {
 void StoreRecords(const std::wstring &folder, std::vector<std::wstring> &entries) {
   const std::wstring prefix = WithBackslash(folder);
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileExW((prefix + L"*.*").c_str(), FindExInfoBasic, &record, FindExSearchNameMatch,
-                                           nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  bool more = search.valid();
+  const UniqueFindHandle search(FindFirstFileExW((prefix + L"*.*").c_str(), FindExInfoBasic, &record,
+                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  bool more = static_cast<bool>(search);
   while (more) {
     entries.push_back(prefix + record.cFileName);
     more = FindNextFileW(search.get(), &record) != FALSE;

@@ -7,7 +7,7 @@
 namespace {
 class NormDialogFactory final : public ComObject<IClassFactory> {
 public:
-  STDMETHODIMP CreateInstance(IUnknown *outer, REFIID iid, void **object) override {
+  STDMETHODIMP CreateInstance(IUnknown *outer, REFIID iid, void **object) noexcept override {
     if (object == nullptr) {
       return E_POINTER;
     }
@@ -18,7 +18,7 @@ public:
     return GuardedCall([&] { return NormDialog::Create()->QueryInterface(iid, object); });
   }
 
-  STDMETHODIMP LockServer(BOOL lock) override {
+  STDMETHODIMP LockServer(BOOL lock) noexcept override {
     if (lock) {
       LockModule();
     } else {

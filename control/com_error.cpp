@@ -1,6 +1,6 @@
 #include "control/com_error.h"
 
-#include "control/com_ptr.h"
+#include "win/com_ptr.h"
 
 #include <windows.h>
 
@@ -12,20 +12,33 @@ HRESULT RuntimeErrorResult(int number) {
   return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, static_cast<unsigned>(number) & 0xFFFF);
 }
 
-std::wstring WideFromNarrow(const char *text) {
-  const std::string narrow(text);
-  return std::wstring(narrow.begin(), narrow.end()); // descriptions are ASCII
+namespace {
+HRESULT SetThreadErrorInfo(const wchar_t *description) noexcept {
+  ComPtr<ICreateErrorInfo> create;
+  RETURN_IF_FAILED(CreateErrorInfo(create.put()));
+  create->SetDescription(const_cast<LPOLESTR>(description));
+  create->SetSource(const_cast<LPOLESTR>(L"Vostrel"));
+  ComPtr<IErrorInfo> info = create.try_as<IErrorInfo>();
+  return info ? SetErrorInfo(0, info.get()) : E_NOINTERFACE;
+}
+} // namespace
+
+// Without memory for the description the failure still reaches the caller, only undescribed.
+HRESULT ReportError(HRESULT result, std::wstring_view description) noexcept {
+  try {
+    SetThreadErrorInfo(std::wstring(description).c_str());
+  } catch (...) {
+    SetErrorInfo(0, nullptr);
+  }
+  return result;
 }
 
-HRESULT ReportError(HRESULT result, std::wstring_view description) {
-  ComPtr<ICreateErrorInfo> create;
-  if (SUCCEEDED(CreateErrorInfo(create.put()))) {
-    const std::wstring text(description);
-    create->SetDescription(const_cast<LPOLESTR>(text.c_str()));
-    create->SetSource(const_cast<LPOLESTR>(L"Vostrel"));
-    if (auto info = create.try_as<IErrorInfo>()) {
-      SetErrorInfo(0, info.get());
-    }
+HRESULT ReportError(HRESULT result, const char *description) noexcept {
+  try {
+    const std::string narrow(description);
+    SetThreadErrorInfo(std::wstring(narrow.begin(), narrow.end()).c_str()); // descriptions are ASCII
+  } catch (...) {
+    SetErrorInfo(0, nullptr);
   }
   return result;
 }

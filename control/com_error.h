@@ -10,7 +10,9 @@ HRESULT RuntimeErrorResult(int number);
 
 // Sets the thread's error information for a failure of one of the control's members, so
 // IDispatch callers get the description in EXCEPINFO.
-HRESULT ReportError(HRESULT result, std::wstring_view description);
+HRESULT ReportError(HRESULT result, std::wstring_view description) noexcept;
+// The same for a failure described by an exception's ASCII text.
+HRESULT ReportError(HRESULT result, const char *description) noexcept;
 
 // Runs a member's body, turning what it throws into a failed HRESULT with error information:
 // the component's code may throw, the COM edge never does.

@@ -5,10 +5,7 @@
 
 #include <exception>
 #include <new>
-#include <string>
 #include <system_error>
-
-std::wstring WideFromNarrow(const char *text);
 
 // What each kind of failure becomes at the COM edge: the code a failure carries, the Win32
 // error of a system error, out of memory, the Basic number of a run-time error; anything else
@@ -17,17 +14,16 @@ template <class Body> HRESULT GuardedCall(Body &&body) noexcept {
   try {
     return body();
   } catch (const HResultError &error) {
-    return ReportError(error.Code(), WideFromNarrow(error.what()));
+    return ReportError(error.Code(), error.what());
   } catch (const RuntimeError &error) {
-    return ReportError(RuntimeErrorResult(error.Number()), WideFromNarrow(error.what()));
+    return ReportError(RuntimeErrorResult(error.Number()), error.what());
   } catch (const std::bad_alloc &) {
     return ReportError(E_OUTOFMEMORY, L"Out of memory");
   } catch (const std::system_error &error) {
     const bool win32 = error.code().category() == std::system_category() && error.code().value() != 0;
-    return ReportError(win32 ? HRESULT_FROM_WIN32(static_cast<DWORD>(error.code().value())) : E_FAIL,
-                       WideFromNarrow(error.what()));
+    return ReportError(win32 ? HRESULT_FROM_WIN32(static_cast<DWORD>(error.code().value())) : E_FAIL, error.what());
   } catch (const std::exception &error) {
-    return ReportError(E_FAIL, WideFromNarrow(error.what()));
+    return ReportError(E_FAIL, error.what());
   } catch (...) {
     return ReportError(E_UNEXPECTED, L"Unexpected failure");
   }

@@ -22,7 +22,7 @@ public:
   ComObject &operator=(const ComObject &) = delete;
   virtual ~ComObject() { ObjectDestroyed(); }
 
-  STDMETHODIMP QueryInterface(REFIID iid, void **object) override {
+  STDMETHODIMP QueryInterface(REFIID iid, void **object) noexcept override {
     if (object == nullptr) {
       return E_POINTER;
     }
@@ -39,9 +39,9 @@ public:
     return S_OK;
   }
 
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
+  STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++references_; }
 
-  STDMETHODIMP_(ULONG) Release() override {
+  STDMETHODIMP_(ULONG) Release() noexcept override {
     const ULONG remaining = --references_;
     if (remaining == 0) {
       delete this;

@@ -1,10 +1,11 @@
 #include "control/connection_point.h"
 
+#include "control/com_error.h"
 #include "control/com_object.h"
 
 #include <olectl.h>
 
-STDMETHODIMP EmptyConnectionPoint::QueryInterface(REFIID iid, void **object) {
+STDMETHODIMP EmptyConnectionPoint::QueryInterface(REFIID iid, void **object) noexcept {
   if (object == nullptr) {
     return E_POINTER;
   }
@@ -17,7 +18,7 @@ STDMETHODIMP EmptyConnectionPoint::QueryInterface(REFIID iid, void **object) {
   return S_OK;
 }
 
-STDMETHODIMP EmptyConnectionPoint::GetConnectionInterface(IID *iid) {
+STDMETHODIMP EmptyConnectionPoint::GetConnectionInterface(IID *iid) noexcept {
   if (iid == nullptr) {
     return E_POINTER;
   }
@@ -25,15 +26,15 @@ STDMETHODIMP EmptyConnectionPoint::GetConnectionInterface(IID *iid) {
   return S_OK;
 }
 
-STDMETHODIMP EmptyConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer **container) {
+STDMETHODIMP EmptyConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer **container) noexcept {
   if (container == nullptr) {
     return E_POINTER;
   }
-  *container = ComPtr<IConnectionPointContainer>::Copy(container_).detach();
+  ComPtr<IConnectionPointContainer>::Copy(container_).copy_to(container);
   return S_OK;
 }
 
-STDMETHODIMP EmptyConnectionPoint::Advise(IUnknown *sink, DWORD *cookie) {
+STDMETHODIMP EmptyConnectionPoint::Advise(IUnknown *sink, DWORD *cookie) noexcept {
   if (cookie == nullptr) {
     return E_POINTER;
   }
@@ -47,16 +48,18 @@ STDMETHODIMP EmptyConnectionPoint::Advise(IUnknown *sink, DWORD *cookie) {
       FAILED(sink->QueryInterface(IID_IDispatch, events.put_void()))) {
     return CONNECT_E_CANNOTCONNECT;
   }
-  *cookie = nextCookie_++;
-  sinks_.emplace(*cookie, std::move(events));
-  return S_OK;
+  return GuardedCall([&] {
+    sinks_.emplace(nextCookie_, std::move(events));
+    *cookie = nextCookie_++;
+    return S_OK;
+  });
 }
 
-STDMETHODIMP EmptyConnectionPoint::Unadvise(DWORD cookie) {
+STDMETHODIMP EmptyConnectionPoint::Unadvise(DWORD cookie) noexcept {
   return sinks_.erase(cookie) == 1 ? S_OK : CONNECT_E_NOCONNECTION;
 }
 
-STDMETHODIMP EmptyConnectionPoint::EnumConnections(IEnumConnections **connections) {
+STDMETHODIMP EmptyConnectionPoint::EnumConnections(IEnumConnections **connections) noexcept {
   if (connections == nullptr) {
     return E_POINTER;
   }
@@ -70,13 +73,13 @@ public:
   OnePointEnumerator(IConnectionPoint *point, ULONG position)
       : point_(ComPtr<IConnectionPoint>::Copy(point)), position_(position) {}
 
-  STDMETHODIMP Next(ULONG count, IConnectionPoint **points, ULONG *fetched) override {
+  STDMETHODIMP Next(ULONG count, IConnectionPoint **points, ULONG *fetched) noexcept override {
     if (points == nullptr || (count > 1 && fetched == nullptr)) {
       return E_POINTER;
     }
     ULONG given = 0;
     if (count > 0 && position_ == 0) {
-      points[0] = ComPtr<IConnectionPoint>(point_).detach();
+      point_.copy_to(&points[0]);
       position_ = 1;
       given = 1;
     }
@@ -85,21 +88,24 @@ public:
     }
     return given == count ? S_OK : S_FALSE;
   }
-  STDMETHODIMP Skip(ULONG count) override {
+  STDMETHODIMP Skip(ULONG count) noexcept override {
     const bool enough = count <= (1 - position_);
     position_ = count > 0 ? 1 : position_;
     return enough ? S_OK : S_FALSE;
   }
-  STDMETHODIMP Reset() override {
+  STDMETHODIMP Reset() noexcept override {
     position_ = 0;
     return S_OK;
   }
-  STDMETHODIMP Clone(IEnumConnectionPoints **copy) override {
+  STDMETHODIMP Clone(IEnumConnectionPoints **copy) noexcept override {
     if (copy == nullptr) {
       return E_POINTER;
     }
-    *copy = new OnePointEnumerator(point_.get(), position_);
-    return S_OK;
+    *copy = nullptr;
+    return GuardedCall([&] {
+      *copy = new OnePointEnumerator(point_.get(), position_);
+      return S_OK;
+    });
   }
 
 private:
@@ -108,10 +114,13 @@ private:
 };
 } // namespace
 
-HRESULT EnumerateOneConnectionPoint(IConnectionPoint *point, IEnumConnectionPoints **points) {
+HRESULT EnumerateOneConnectionPoint(IConnectionPoint *point, IEnumConnectionPoints **points) noexcept {
   if (points == nullptr) {
     return E_POINTER;
   }
-  *points = new OnePointEnumerator(point, 0);
-  return S_OK;
+  *points = nullptr;
+  return GuardedCall([&] {
+    *points = new OnePointEnumerator(point, 0);
+    return S_OK;
+  });
 }

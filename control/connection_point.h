@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/com_ptr.h"
+#include "win/com_ptr.h"
 
 #include <ocidl.h>
 
@@ -17,15 +17,15 @@ public:
 
   REFIID EventInterface() const { return events_; }
 
-  STDMETHODIMP QueryInterface(REFIID iid, void **object) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return container_->AddRef(); }
-  STDMETHODIMP_(ULONG) Release() override { return container_->Release(); }
+  STDMETHODIMP QueryInterface(REFIID iid, void **object) noexcept override;
+  STDMETHODIMP_(ULONG) AddRef() noexcept override { return container_->AddRef(); }
+  STDMETHODIMP_(ULONG) Release() noexcept override { return container_->Release(); }
 
-  STDMETHODIMP GetConnectionInterface(IID *iid) override;
-  STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer **container) override;
-  STDMETHODIMP Advise(IUnknown *sink, DWORD *cookie) override;
-  STDMETHODIMP Unadvise(DWORD cookie) override;
-  STDMETHODIMP EnumConnections(IEnumConnections **connections) override;
+  STDMETHODIMP GetConnectionInterface(IID *iid) noexcept override;
+  STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer **container) noexcept override;
+  STDMETHODIMP Advise(IUnknown *sink, DWORD *cookie) noexcept override;
+  STDMETHODIMP Unadvise(DWORD cookie) noexcept override;
+  STDMETHODIMP EnumConnections(IEnumConnections **connections) noexcept override;
 
 private:
   IConnectionPointContainer *container_;
@@ -35,4 +35,4 @@ private:
 };
 
 // An enumerator over the one connection point of a container.
-HRESULT EnumerateOneConnectionPoint(IConnectionPoint *point, IEnumConnectionPoints **points);
+HRESULT EnumerateOneConnectionPoint(IConnectionPoint *point, IEnumConnectionPoints **points) noexcept;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class frmCD;
+class Form; // the toolkit's window: the store holds the dialog without knowing what it is
 
 // The record through which the control and its dialog window share settings and results. There
 // is one per thread: every control instance on a thread, and the dialog any of them opens, see
@@ -29,7 +29,7 @@ struct DialogSettings {
   std::int32_t DialogX = 0;                                // left edge of the dialog, twips
   std::int32_t DialogY = 0;                                // top edge of the dialog, twips
   bool FindMore = false;                                   // the folder listing's working flag
-  std::shared_ptr<frmCD> DialogForm;                       // the thread's dialog window while it exists
+  std::shared_ptr<Form> DialogForm;                        // the thread's dialog window while it exists
 
   // Clears the results of the last dialog, so each dialog starts with none: Open appends to
   // FileNames, and Cancel is never taken back otherwise.

@@ -1,7 +1,7 @@
 #include "control/folder_test.h"
 
-#include "helpers/find_handle.h"
 #include "helpers/system_paths.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -20,8 +20,8 @@ bool FileSystemFindsEntry(std::wstring_view path) {
   // A search finds files, folders and wildcard matches, but nothing for C:\ or a path that ends in
   // a backslash; the attribute query covers those.
   WIN32_FIND_DATAW found;
-  FindHandle search(FindFirstFileExW(text.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-  if (search.valid()) {
+  UniqueFindHandle search(FindFirstFileExW(text.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  if (search) {
     return true;
   }
   const DWORD attributes = GetFileAttributesW(text.c_str());

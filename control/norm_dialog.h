@@ -1,9 +1,9 @@
 #pragma once
 
 #include "control/com_object.h"
-#include "control/com_ptr.h"
 #include "control/connection_point.h"
 #include "registration/vostrel_h.h"
+#include "win/com_ptr.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -24,110 +24,98 @@ public:
   // Creates an instance and runs its start-up; the caller owns the returned reference.
   static ComPtr<_NormDialog> Create();
 
-  // _NormDialog
-  STDMETHODIMP ShowOpen() override;
-  STDMETHODIMP get_InitDir(BSTR *value) override;
-  STDMETHODIMP put_InitDir(BSTR value) override;
-  STDMETHODIMP get_FileCount(LONG *value) override;
-  STDMETHODIMP get_FileNameArray(VARIANT *value) override;
-  STDMETHODIMP get_DialogCaption(BSTR *value) override;
-  STDMETHODIMP put_DialogCaption(BSTR value) override;
-  STDMETHODIMP get_DirectoriesOnly(VARIANT_BOOL *value) override;
-  STDMETHODIMP put_DirectoriesOnly(VARIANT_BOOL value) override;
-  STDMETHODIMP get_Filter(BSTR *value) override;
-  STDMETHODIMP put_Filter(BSTR value) override;
-  STDMETHODIMP get_FilterIndex(LONG *value) override;
-  STDMETHODIMP put_FilterIndex(LONG value) override;
-  STDMETHODIMP get_Cancelled(VARIANT_BOOL *value) override;
-  STDMETHODIMP get_DialogX(LONG *value) override;
-  STDMETHODIMP put_DialogX(LONG value) override;
-  STDMETHODIMP get_DialogY(LONG *value) override;
-  STDMETHODIMP put_DialogY(LONG value) override;
+  // _NormDialog, from the member list
+#define NORMDIALOG_METHOD(name, dispid) STDMETHODIMP name() noexcept override;
+#define NORMDIALOG_READ_ONLY(name, dispid, type) STDMETHODIMP get_##name(type *value) noexcept override;
+#define NORMDIALOG_READ_WRITE(name, dispid, type)                                                                      \
+  NORMDIALOG_READ_ONLY(name, dispid, type)                                                                             \
+  STDMETHODIMP put_##name(type value) noexcept override;
+#include "registration/members.h"
 
   // IDispatch, through the type library
-  STDMETHODIMP GetTypeInfoCount(UINT *count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo **info) override;
-  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, LCID locale, DISPID *ids) override;
+  STDMETHODIMP GetTypeInfoCount(UINT *count) noexcept override;
+  STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo **info) noexcept override;
+  STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, LCID locale, DISPID *ids) noexcept override;
   STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS *parameters, VARIANT *result,
-                      EXCEPINFO *exception, UINT *argumentError) override;
+                      EXCEPINFO *exception, UINT *argumentError) noexcept override;
 
   // ISupportErrorInfo
-  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override;
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) noexcept override;
 
   // IProvideClassInfo2
-  STDMETHODIMP GetClassInfo(ITypeInfo **info) override;
-  STDMETHODIMP GetGUID(DWORD kind, GUID *guid) override;
+  STDMETHODIMP GetClassInfo(ITypeInfo **info) noexcept override;
+  STDMETHODIMP GetGUID(DWORD kind, GUID *guid) noexcept override;
 
   // IOleObject
-  STDMETHODIMP SetClientSite(IOleClientSite *site) override;
-  STDMETHODIMP GetClientSite(IOleClientSite **site) override;
-  STDMETHODIMP SetHostNames(LPCOLESTR application, LPCOLESTR document) override;
-  STDMETHODIMP Close(DWORD saveOption) override;
-  STDMETHODIMP SetMoniker(DWORD which, IMoniker *moniker) override;
-  STDMETHODIMP GetMoniker(DWORD assign, DWORD which, IMoniker **moniker) override;
-  STDMETHODIMP InitFromData(IDataObject *data, BOOL creation, DWORD reserved) override;
-  STDMETHODIMP GetClipboardData(DWORD reserved, IDataObject **data) override;
+  STDMETHODIMP SetClientSite(IOleClientSite *site) noexcept override;
+  STDMETHODIMP GetClientSite(IOleClientSite **site) noexcept override;
+  STDMETHODIMP SetHostNames(LPCOLESTR application, LPCOLESTR document) noexcept override;
+  STDMETHODIMP Close(DWORD saveOption) noexcept override;
+  STDMETHODIMP SetMoniker(DWORD which, IMoniker *moniker) noexcept override;
+  STDMETHODIMP GetMoniker(DWORD assign, DWORD which, IMoniker **moniker) noexcept override;
+  STDMETHODIMP InitFromData(IDataObject *data, BOOL creation, DWORD reserved) noexcept override;
+  STDMETHODIMP GetClipboardData(DWORD reserved, IDataObject **data) noexcept override;
   STDMETHODIMP DoVerb(LONG verb, LPMSG message, IOleClientSite *site, LONG index, HWND parent,
-                      LPCRECT position) override;
-  STDMETHODIMP EnumVerbs(IEnumOLEVERB **verbs) override;
-  STDMETHODIMP Update() override;
-  STDMETHODIMP IsUpToDate() override;
-  STDMETHODIMP GetUserClassID(CLSID *clsid) override;
-  STDMETHODIMP GetUserType(DWORD form, LPOLESTR *userType) override;
-  STDMETHODIMP SetExtent(DWORD aspect, SIZEL *size) override;
-  STDMETHODIMP GetExtent(DWORD aspect, SIZEL *size) override;
-  STDMETHODIMP Advise(IAdviseSink *sink, DWORD *cookie) override;
-  STDMETHODIMP Unadvise(DWORD cookie) override;
-  STDMETHODIMP EnumAdvise(IEnumSTATDATA **advises) override;
-  STDMETHODIMP GetMiscStatus(DWORD aspect, DWORD *status) override;
-  STDMETHODIMP SetColorScheme(LOGPALETTE *palette) override;
+                      LPCRECT position) noexcept override;
+  STDMETHODIMP EnumVerbs(IEnumOLEVERB **verbs) noexcept override;
+  STDMETHODIMP Update() noexcept override;
+  STDMETHODIMP IsUpToDate() noexcept override;
+  STDMETHODIMP GetUserClassID(CLSID *clsid) noexcept override;
+  STDMETHODIMP GetUserType(DWORD form, LPOLESTR *userType) noexcept override;
+  STDMETHODIMP SetExtent(DWORD aspect, SIZEL *size) noexcept override;
+  STDMETHODIMP GetExtent(DWORD aspect, SIZEL *size) noexcept override;
+  STDMETHODIMP Advise(IAdviseSink *sink, DWORD *cookie) noexcept override;
+  STDMETHODIMP Unadvise(DWORD cookie) noexcept override;
+  STDMETHODIMP EnumAdvise(IEnumSTATDATA **advises) noexcept override;
+  STDMETHODIMP GetMiscStatus(DWORD aspect, DWORD *status) noexcept override;
+  STDMETHODIMP SetColorScheme(LOGPALETTE *palette) noexcept override;
 
   // IOleControl
-  STDMETHODIMP GetControlInfo(CONTROLINFO *info) override;
-  STDMETHODIMP OnMnemonic(MSG *message) override;
-  STDMETHODIMP OnAmbientPropertyChange(DISPID id) override;
-  STDMETHODIMP FreezeEvents(BOOL freeze) override;
+  STDMETHODIMP GetControlInfo(CONTROLINFO *info) noexcept override;
+  STDMETHODIMP OnMnemonic(MSG *message) noexcept override;
+  STDMETHODIMP OnAmbientPropertyChange(DISPID id) noexcept override;
+  STDMETHODIMP FreezeEvents(BOOL freeze) noexcept override;
 
   // IOleWindow, IOleInPlaceObject
-  STDMETHODIMP GetWindow(HWND *window) override;
-  STDMETHODIMP ContextSensitiveHelp(BOOL enter) override;
-  STDMETHODIMP InPlaceDeactivate() override;
-  STDMETHODIMP UIDeactivate() override;
-  STDMETHODIMP SetObjectRects(LPCRECT position, LPCRECT clip) override;
-  STDMETHODIMP ReactivateAndUndo() override;
+  STDMETHODIMP GetWindow(HWND *window) noexcept override;
+  STDMETHODIMP ContextSensitiveHelp(BOOL enter) noexcept override;
+  STDMETHODIMP InPlaceDeactivate() noexcept override;
+  STDMETHODIMP UIDeactivate() noexcept override;
+  STDMETHODIMP SetObjectRects(LPCRECT position, LPCRECT clip) noexcept override;
+  STDMETHODIMP ReactivateAndUndo() noexcept override;
 
   // IViewObject2
   STDMETHODIMP Draw(DWORD aspect, LONG index, void *aspectInfo, DVTARGETDEVICE *device, HDC targetInfo, HDC dc,
                     LPCRECTL bounds, LPCRECTL windowBounds, BOOL(STDMETHODCALLTYPE *keepDrawing)(ULONG_PTR),
-                    ULONG_PTR keepDrawingArgument) override;
+                    ULONG_PTR keepDrawingArgument) noexcept override;
   STDMETHODIMP GetColorSet(DWORD aspect, LONG index, void *aspectInfo, DVTARGETDEVICE *device, HDC targetInfo,
-                           LOGPALETTE **colors) override;
-  STDMETHODIMP Freeze(DWORD aspect, LONG index, void *aspectInfo, DWORD *freezeCookie) override;
-  STDMETHODIMP Unfreeze(DWORD freezeCookie) override;
-  STDMETHODIMP SetAdvise(DWORD aspects, DWORD flags, IAdviseSink *sink) override;
-  STDMETHODIMP GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **sink) override;
-  STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE *device, SIZEL *size) override;
+                           LOGPALETTE **colors) noexcept override;
+  STDMETHODIMP Freeze(DWORD aspect, LONG index, void *aspectInfo, DWORD *freezeCookie) noexcept override;
+  STDMETHODIMP Unfreeze(DWORD freezeCookie) noexcept override;
+  STDMETHODIMP SetAdvise(DWORD aspects, DWORD flags, IAdviseSink *sink) noexcept override;
+  STDMETHODIMP GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **sink) noexcept override;
+  STDMETHODIMP GetExtent(DWORD aspect, LONG index, DVTARGETDEVICE *device, SIZEL *size) noexcept override;
 
   // IPersist, IPersistStreamInit, IPersistPropertyBag: nothing is saved with the host's form.
-  STDMETHODIMP GetClassID(CLSID *clsid) override;
-  STDMETHODIMP IsDirty() override;
-  STDMETHODIMP Load(IStream *stream) override;
-  STDMETHODIMP Save(IStream *stream, BOOL clearDirty) override;
-  STDMETHODIMP GetSizeMax(ULARGE_INTEGER *size) override;
-  STDMETHODIMP InitNew() override;
-  STDMETHODIMP Load(IPropertyBag *bag, IErrorLog *log) override;
-  STDMETHODIMP Save(IPropertyBag *bag, BOOL clearDirty, BOOL saveAll) override;
+  STDMETHODIMP GetClassID(CLSID *clsid) noexcept override;
+  STDMETHODIMP IsDirty() noexcept override;
+  STDMETHODIMP Load(IStream *stream) noexcept override;
+  STDMETHODIMP Save(IStream *stream, BOOL clearDirty) noexcept override;
+  STDMETHODIMP GetSizeMax(ULARGE_INTEGER *size) noexcept override;
+  STDMETHODIMP InitNew() noexcept override;
+  STDMETHODIMP Load(IPropertyBag *bag, IErrorLog *log) noexcept override;
+  STDMETHODIMP Save(IPropertyBag *bag, BOOL clearDirty, BOOL saveAll) noexcept override;
 
   // IConnectionPointContainer, for the event interface, which has no members.
-  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints **points) override;
-  STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint **point) override;
+  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints **points) noexcept override;
+  STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint **point) noexcept override;
 
 private:
   NormDialog();
-  ~NormDialog() override;
+  ~NormDialog() noexcept override;
 
   void UserControl_Initialize();
-  HRESULT LoadTypeInfo();
+  HRESULT LoadTypeInfo() noexcept;
 
   ComPtr<ITypeInfo> typeInfo_;
   ComPtr<ITypeInfo> classInfo_;

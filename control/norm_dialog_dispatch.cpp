@@ -6,10 +6,9 @@
 #include "control/norm_dialog.h"
 
 #include <array>
-#include <stdexcept>
 
 namespace {
-HRESULT LoadComponentTypeLibrary(ITypeLib **library) {
+HRESULT LoadComponentTypeLibrary(ITypeLib **library) noexcept {
   std::array<wchar_t, MAX_PATH * 4> path{};
   const DWORD length = GetModuleFileNameW(ThisModule(), path.data(), static_cast<DWORD>(path.size()));
   if (length == 0 || length >= path.size()) {
@@ -27,28 +26,20 @@ ComPtr<_NormDialog> NormDialog::Create() {
   ComPtr<_NormDialog> control;
   auto *instance = new NormDialog;
   control.attach(instance);
-  const HRESULT loaded = instance->LoadTypeInfo();
-  if (FAILED(loaded)) {
-    throw std::runtime_error("cannot load the type library");
-  }
+  ThrowIfFailed(instance->LoadTypeInfo(), "cannot load the type library");
   instance->extent_ = {847, 847}; // 480 x 480 twips in HIMETRIC
   instance->UserControl_Initialize();
   return control;
 }
 
-HRESULT NormDialog::LoadTypeInfo() {
+HRESULT NormDialog::LoadTypeInfo() noexcept {
   ComPtr<ITypeLib> library;
-  HRESULT result = LoadComponentTypeLibrary(library.put());
-  if (SUCCEEDED(result)) {
-    result = library->GetTypeInfoOfGuid(IID__NormDialog, typeInfo_.put());
-  }
-  if (SUCCEEDED(result)) {
-    result = library->GetTypeInfoOfGuid(CLSID_NormDialog, classInfo_.put());
-  }
-  return result;
+  RETURN_IF_FAILED(LoadComponentTypeLibrary(library.put()));
+  RETURN_IF_FAILED(library->GetTypeInfoOfGuid(IID__NormDialog, typeInfo_.put()));
+  return library->GetTypeInfoOfGuid(CLSID_NormDialog, classInfo_.put());
 }
 
-STDMETHODIMP NormDialog::GetTypeInfoCount(UINT *count) {
+STDMETHODIMP NormDialog::GetTypeInfoCount(UINT *count) noexcept {
   if (count == nullptr) {
     return E_POINTER;
   }
@@ -56,7 +47,7 @@ STDMETHODIMP NormDialog::GetTypeInfoCount(UINT *count) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetTypeInfo(UINT index, LCID, ITypeInfo **info) {
+STDMETHODIMP NormDialog::GetTypeInfo(UINT index, LCID, ITypeInfo **info) noexcept {
   if (info == nullptr) {
     return E_POINTER;
   }
@@ -64,11 +55,11 @@ STDMETHODIMP NormDialog::GetTypeInfo(UINT index, LCID, ITypeInfo **info) {
   if (index != 0) {
     return DISP_E_BADINDEX;
   }
-  *info = ComPtr<ITypeInfo>(typeInfo_).detach();
+  typeInfo_.copy_to(info);
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, LCID, DISPID *ids) {
+STDMETHODIMP NormDialog::GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, LCID, DISPID *ids) noexcept {
   if (iid != IID_NULL) {
     return DISP_E_UNKNOWNINTERFACE;
   }
@@ -76,7 +67,7 @@ STDMETHODIMP NormDialog::GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, 
 }
 
 STDMETHODIMP NormDialog::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS *parameters, VARIANT *result,
-                                EXCEPINFO *exception, UINT *argumentError) {
+                                EXCEPINFO *exception, UINT *argumentError) noexcept {
   if (iid != IID_NULL) {
     return DISP_E_UNKNOWNINTERFACE;
   }
@@ -90,17 +81,19 @@ STDMETHODIMP NormDialog::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPAR
                     argumentError);
 }
 
-STDMETHODIMP NormDialog::InterfaceSupportsErrorInfo(REFIID iid) { return iid == IID__NormDialog ? S_OK : S_FALSE; }
+STDMETHODIMP NormDialog::InterfaceSupportsErrorInfo(REFIID iid) noexcept {
+  return iid == IID__NormDialog ? S_OK : S_FALSE;
+}
 
-STDMETHODIMP NormDialog::GetClassInfo(ITypeInfo **info) {
+STDMETHODIMP NormDialog::GetClassInfo(ITypeInfo **info) noexcept {
   if (info == nullptr) {
     return E_POINTER;
   }
-  *info = ComPtr<ITypeInfo>(classInfo_).detach();
+  classInfo_.copy_to(info);
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetGUID(DWORD kind, GUID *guid) {
+STDMETHODIMP NormDialog::GetGUID(DWORD kind, GUID *guid) noexcept {
   if (guid == nullptr) {
     return E_POINTER;
   }

@@ -1,29 +1,24 @@
 // What containers need to site and activate the control. It has no window: at run time it is
 // invisible, and in a designer the container draws it through IViewObject.
+#include "control/component_numbers.h"
 #include "control/norm_dialog.h"
 
-namespace {
-constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
-                              OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_INVISIBLEATRUNTIME | OLEMISC_SETCLIENTSITEFIRST;
-static_assert(kMiscStatus == 132497);
-} // namespace
-
-STDMETHODIMP NormDialog::SetClientSite(IOleClientSite *site) {
+STDMETHODIMP NormDialog::SetClientSite(IOleClientSite *site) noexcept {
   clientSite_ = ComPtr<IOleClientSite>::Copy(site);
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetClientSite(IOleClientSite **site) {
+STDMETHODIMP NormDialog::GetClientSite(IOleClientSite **site) noexcept {
   if (site == nullptr) {
     return E_POINTER;
   }
-  *site = ComPtr<IOleClientSite>(clientSite_).detach();
+  clientSite_.copy_to(site);
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::SetHostNames(LPCOLESTR, LPCOLESTR) { return S_OK; }
+STDMETHODIMP NormDialog::SetHostNames(LPCOLESTR, LPCOLESTR) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::Close(DWORD) {
+STDMETHODIMP NormDialog::Close(DWORD) noexcept {
   InPlaceDeactivate();
   if (adviseHolder_) {
     adviseHolder_->SendOnClose();
@@ -31,9 +26,9 @@ STDMETHODIMP NormDialog::Close(DWORD) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::SetMoniker(DWORD, IMoniker *) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::SetMoniker(DWORD, IMoniker *) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::GetMoniker(DWORD, DWORD, IMoniker **moniker) {
+STDMETHODIMP NormDialog::GetMoniker(DWORD, DWORD, IMoniker **moniker) noexcept {
   if (moniker == nullptr) {
     return E_POINTER;
   }
@@ -41,9 +36,9 @@ STDMETHODIMP NormDialog::GetMoniker(DWORD, DWORD, IMoniker **moniker) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP NormDialog::InitFromData(IDataObject *, BOOL, DWORD) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::InitFromData(IDataObject *, BOOL, DWORD) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::GetClipboardData(DWORD, IDataObject **data) {
+STDMETHODIMP NormDialog::GetClipboardData(DWORD, IDataObject **data) noexcept {
   if (data == nullptr) {
     return E_POINTER;
   }
@@ -51,7 +46,7 @@ STDMETHODIMP NormDialog::GetClipboardData(DWORD, IDataObject **data) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP NormDialog::DoVerb(LONG verb, LPMSG, IOleClientSite *site, LONG, HWND, LPCRECT) {
+STDMETHODIMP NormDialog::DoVerb(LONG verb, LPMSG, IOleClientSite *site, LONG, HWND, LPCRECT) noexcept {
   switch (verb) {
   case OLEIVERB_PRIMARY:
   case OLEIVERB_SHOW:
@@ -68,10 +63,7 @@ STDMETHODIMP NormDialog::DoVerb(LONG verb, LPMSG, IOleClientSite *site, LONG, HW
     if (inPlaceSite->CanInPlaceActivate() != S_OK) {
       return E_FAIL;
     }
-    const HRESULT activated = inPlaceSite->OnInPlaceActivate();
-    if (FAILED(activated)) {
-      return activated;
-    }
+    RETURN_IF_FAILED(inPlaceSite->OnInPlaceActivate());
     inPlaceActive_ = true;
     return S_OK;
   }
@@ -83,19 +75,19 @@ STDMETHODIMP NormDialog::DoVerb(LONG verb, LPMSG, IOleClientSite *site, LONG, HW
   }
 }
 
-STDMETHODIMP NormDialog::EnumVerbs(IEnumOLEVERB **verbs) { return OleRegEnumVerbs(CLSID_NormDialog, verbs); }
+STDMETHODIMP NormDialog::EnumVerbs(IEnumOLEVERB **verbs) noexcept { return OleRegEnumVerbs(CLSID_NormDialog, verbs); }
 
-STDMETHODIMP NormDialog::Update() { return S_OK; }
+STDMETHODIMP NormDialog::Update() noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::IsUpToDate() { return S_OK; }
+STDMETHODIMP NormDialog::IsUpToDate() noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::GetUserClassID(CLSID *clsid) { return GetClassID(clsid); }
+STDMETHODIMP NormDialog::GetUserClassID(CLSID *clsid) noexcept { return GetClassID(clsid); }
 
-STDMETHODIMP NormDialog::GetUserType(DWORD form, LPOLESTR *userType) {
+STDMETHODIMP NormDialog::GetUserType(DWORD form, LPOLESTR *userType) noexcept {
   return OleRegGetUserType(CLSID_NormDialog, form, userType);
 }
 
-STDMETHODIMP NormDialog::SetExtent(DWORD aspect, SIZEL *size) {
+STDMETHODIMP NormDialog::SetExtent(DWORD aspect, SIZEL *size) noexcept {
   if (size == nullptr) {
     return E_POINTER;
   }
@@ -106,7 +98,7 @@ STDMETHODIMP NormDialog::SetExtent(DWORD aspect, SIZEL *size) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetExtent(DWORD aspect, SIZEL *size) {
+STDMETHODIMP NormDialog::GetExtent(DWORD aspect, SIZEL *size) noexcept {
   if (size == nullptr) {
     return E_POINTER;
   }
@@ -117,21 +109,17 @@ STDMETHODIMP NormDialog::GetExtent(DWORD aspect, SIZEL *size) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::Advise(IAdviseSink *sink, DWORD *cookie) {
-  if (!adviseHolder_) {
-    const HRESULT created = CreateOleAdviseHolder(adviseHolder_.put());
-    if (FAILED(created)) {
-      return created;
-    }
-  }
+STDMETHODIMP NormDialog::Advise(IAdviseSink *sink, DWORD *cookie) noexcept {
+  if (!adviseHolder_)
+    RETURN_IF_FAILED(CreateOleAdviseHolder(adviseHolder_.put()));
   return adviseHolder_->Advise(sink, cookie);
 }
 
-STDMETHODIMP NormDialog::Unadvise(DWORD cookie) {
+STDMETHODIMP NormDialog::Unadvise(DWORD cookie) noexcept {
   return adviseHolder_ ? adviseHolder_->Unadvise(cookie) : OLE_E_NOCONNECTION;
 }
 
-STDMETHODIMP NormDialog::EnumAdvise(IEnumSTATDATA **advises) {
+STDMETHODIMP NormDialog::EnumAdvise(IEnumSTATDATA **advises) noexcept {
   if (advises == nullptr) {
     return E_POINTER;
   }
@@ -139,7 +127,7 @@ STDMETHODIMP NormDialog::EnumAdvise(IEnumSTATDATA **advises) {
   return adviseHolder_ ? adviseHolder_->EnumAdvise(advises) : E_FAIL;
 }
 
-STDMETHODIMP NormDialog::GetMiscStatus(DWORD, DWORD *status) {
+STDMETHODIMP NormDialog::GetMiscStatus(DWORD, DWORD *status) noexcept {
   if (status == nullptr) {
     return E_POINTER;
   }
@@ -147,9 +135,9 @@ STDMETHODIMP NormDialog::GetMiscStatus(DWORD, DWORD *status) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::SetColorScheme(LOGPALETTE *) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::SetColorScheme(LOGPALETTE *) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::GetControlInfo(CONTROLINFO *info) {
+STDMETHODIMP NormDialog::GetControlInfo(CONTROLINFO *info) noexcept {
   if (info == nullptr) {
     return E_POINTER;
   }
@@ -160,13 +148,13 @@ STDMETHODIMP NormDialog::GetControlInfo(CONTROLINFO *info) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::OnMnemonic(MSG *) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::OnMnemonic(MSG *) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::OnAmbientPropertyChange(DISPID) { return S_OK; }
+STDMETHODIMP NormDialog::OnAmbientPropertyChange(DISPID) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::FreezeEvents(BOOL) { return S_OK; }
+STDMETHODIMP NormDialog::FreezeEvents(BOOL) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::GetWindow(HWND *window) {
+STDMETHODIMP NormDialog::GetWindow(HWND *window) noexcept {
   if (window == nullptr) {
     return E_POINTER;
   }
@@ -174,9 +162,9 @@ STDMETHODIMP NormDialog::GetWindow(HWND *window) {
   return E_FAIL; // the control has no window of its own
 }
 
-STDMETHODIMP NormDialog::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::ContextSensitiveHelp(BOOL) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::InPlaceDeactivate() {
+STDMETHODIMP NormDialog::InPlaceDeactivate() noexcept {
   if (!inPlaceActive_) {
     return S_OK;
   }
@@ -187,13 +175,13 @@ STDMETHODIMP NormDialog::InPlaceDeactivate() {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::UIDeactivate() { return S_OK; }
+STDMETHODIMP NormDialog::UIDeactivate() noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::SetObjectRects(LPCRECT, LPCRECT) { return S_OK; }
+STDMETHODIMP NormDialog::SetObjectRects(LPCRECT, LPCRECT) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::ReactivateAndUndo() { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::ReactivateAndUndo() noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::GetClassID(CLSID *clsid) {
+STDMETHODIMP NormDialog::GetClassID(CLSID *clsid) noexcept {
   if (clsid == nullptr) {
     return E_POINTER;
   }
@@ -202,13 +190,13 @@ STDMETHODIMP NormDialog::GetClassID(CLSID *clsid) {
 }
 
 // Nothing is saved with the host's form: loading and saving succeed and carry nothing.
-STDMETHODIMP NormDialog::IsDirty() { return S_FALSE; }
+STDMETHODIMP NormDialog::IsDirty() noexcept { return S_FALSE; }
 
-STDMETHODIMP NormDialog::Load(IStream *) { return S_OK; }
+STDMETHODIMP NormDialog::Load(IStream *) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::Save(IStream *, BOOL) { return S_OK; }
+STDMETHODIMP NormDialog::Save(IStream *, BOOL) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::GetSizeMax(ULARGE_INTEGER *size) {
+STDMETHODIMP NormDialog::GetSizeMax(ULARGE_INTEGER *size) noexcept {
   if (size == nullptr) {
     return E_POINTER;
   }
@@ -216,17 +204,17 @@ STDMETHODIMP NormDialog::GetSizeMax(ULARGE_INTEGER *size) {
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::InitNew() { return S_OK; }
+STDMETHODIMP NormDialog::InitNew() noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::Load(IPropertyBag *, IErrorLog *) { return S_OK; }
+STDMETHODIMP NormDialog::Load(IPropertyBag *, IErrorLog *) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::Save(IPropertyBag *, BOOL, BOOL) { return S_OK; }
+STDMETHODIMP NormDialog::Save(IPropertyBag *, BOOL, BOOL) noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::EnumConnectionPoints(IEnumConnectionPoints **points) {
+STDMETHODIMP NormDialog::EnumConnectionPoints(IEnumConnectionPoints **points) noexcept {
   return EnumerateOneConnectionPoint(&eventsPoint_, points);
 }
 
-STDMETHODIMP NormDialog::FindConnectionPoint(REFIID iid, IConnectionPoint **point) {
+STDMETHODIMP NormDialog::FindConnectionPoint(REFIID iid, IConnectionPoint **point) noexcept {
   if (point == nullptr) {
     return E_POINTER;
   }
@@ -234,6 +222,6 @@ STDMETHODIMP NormDialog::FindConnectionPoint(REFIID iid, IConnectionPoint **poin
   if (iid != eventsPoint_.EventInterface()) {
     return CONNECT_E_NOCONNECTION;
   }
-  *point = ComPtr<IConnectionPoint>::Copy(&eventsPoint_).detach();
+  ComPtr<IConnectionPoint>::Copy(&eventsPoint_).copy_to(point);
   return S_OK;
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-STDMETHODIMP NormDialog::ShowOpen() {
+STDMETHODIMP NormDialog::ShowOpen() noexcept {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this));
   return GuardedCall([&] {
     DialogSettings &settings = ThreadSettings();
@@ -30,7 +30,7 @@ STDMETHODIMP NormDialog::ShowOpen() {
       settings.DialogForm = std::make_shared<frmCD>();
     }
     // The window empties DialogForm when it unloads; this reference keeps it alive to the end.
-    const std::shared_ptr<frmCD> dialog = settings.DialogForm;
+    const std::shared_ptr<Form> dialog = settings.DialogForm;
     try {
       dialog->ShowModal();
     } catch (...) {

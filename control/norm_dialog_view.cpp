@@ -1,26 +1,27 @@
 // Drawing: the control's face, which a host's designer shows. At run time the control is
 // invisible, and containers that honour that never ask it to draw.
-#include "control/gdi_handles.h"
+#include "control/component_numbers.h"
 #include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
-#include "registration/resource_ids.h"
+#include "win/unique_handle.h"
 
 STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
-                              BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) {
+                              BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) noexcept {
   if (aspect != DVASPECT_CONTENT && aspect != DVASPECT_ICON && aspect != DVASPECT_THUMBNAIL) {
     return DV_E_DVASPECT;
   }
   if (dc == nullptr || bounds == nullptr) {
     return E_INVALIDARG;
   }
-  GdiObject face(LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDB_DESIGN_FACE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  MemoryDC source(dc);
+  const UniqueBitmap face(static_cast<HBITMAP>(
+      LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDB_DESIGN_FACE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  const UniqueDC source(CreateCompatibleDC(dc));
   if (!face || !source) {
     return E_OUTOFMEMORY;
   }
   BITMAP size{};
   GetObjectW(face.get(), sizeof(size), &size);
-  ScopedSelection selected(source.get(), face.get());
+  const SelectionRestore selected = SelectInto(source.get(), face.get());
   const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
   const BOOL drawn = StretchBlt(dc, bounds->left, bounds->top, bounds->right - bounds->left,
                                 bounds->bottom - bounds->top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
@@ -28,7 +29,7 @@ STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC,
   return drawn ? S_OK : E_FAIL;
 }
 
-STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC, LOGPALETTE **colors) {
+STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC, LOGPALETTE **colors) noexcept {
   if (colors == nullptr) {
     return E_POINTER;
   }
@@ -36,7 +37,7 @@ STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC,
   return S_FALSE; // no palette of its own
 }
 
-STDMETHODIMP NormDialog::Freeze(DWORD, LONG, void *, DWORD *freezeCookie) {
+STDMETHODIMP NormDialog::Freeze(DWORD, LONG, void *, DWORD *freezeCookie) noexcept {
   if (freezeCookie == nullptr) {
     return E_POINTER;
   }
@@ -44,16 +45,16 @@ STDMETHODIMP NormDialog::Freeze(DWORD, LONG, void *, DWORD *freezeCookie) {
   return E_NOTIMPL;
 }
 
-STDMETHODIMP NormDialog::Unfreeze(DWORD) { return E_NOTIMPL; }
+STDMETHODIMP NormDialog::Unfreeze(DWORD) noexcept { return E_NOTIMPL; }
 
-STDMETHODIMP NormDialog::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink *sink) {
+STDMETHODIMP NormDialog::SetAdvise(DWORD aspects, DWORD flags, IAdviseSink *sink) noexcept {
   viewAspects_ = aspects;
   viewAdviseFlags_ = flags;
   viewSink_ = ComPtr<IAdviseSink>::Copy(sink);
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **sink) {
+STDMETHODIMP NormDialog::GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **sink) noexcept {
   if (aspects != nullptr) {
     *aspects = viewAspects_;
   }
@@ -61,11 +62,11 @@ STDMETHODIMP NormDialog::GetAdvise(DWORD *aspects, DWORD *flags, IAdviseSink **s
     *flags = viewAdviseFlags_;
   }
   if (sink != nullptr) {
-    *sink = ComPtr<IAdviseSink>(viewSink_).detach();
+    viewSink_.copy_to(sink);
   }
   return S_OK;
 }
 
-STDMETHODIMP NormDialog::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE *, SIZEL *size) {
+STDMETHODIMP NormDialog::GetExtent(DWORD aspect, LONG, DVTARGETDEVICE *, SIZEL *size) noexcept {
   return GetExtent(aspect, size);
 }

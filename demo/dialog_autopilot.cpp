@@ -6,6 +6,8 @@
 //
 // With --pause it writes the file READY when the dialog is shown and waits for the file GO
 // before it acts (the demo takes its screenshot in between). Exits with the program's exit code.
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -82,7 +84,8 @@ int wmain(int argc, wchar_t **argv) {
     std::fwprintf(stderr, L"dialog_autopilot: cannot start %ls (error %lu)\n", commandLine.c_str(), GetLastError());
     return 2;
   }
-  CloseHandle(process.hThread);
+  const UniqueKernelHandle processOwner(process.hProcess);
+  const UniqueKernelHandle threadOwner(process.hThread);
 
   bool worked = false;
   while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT) {
@@ -93,7 +96,8 @@ int wmain(int argc, wchar_t **argv) {
     }
     Sleep(500); // let it paint
     if (!readyFile.empty()) {
-      CloseHandle(CreateFileW(readyFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+      // An empty file, closed at once: the sign for whoever waits.
+      UniqueFileHandle(CreateFileW(readyFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
       for (int waited = 0; waited < 600 && !FileExists(goFile); ++waited) {
         Sleep(100);
       }
@@ -103,7 +107,6 @@ int wmain(int argc, wchar_t **argv) {
   }
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
   if (!worked) {
     std::fwprintf(stderr, L"dialog_autopilot: the program ended without showing the dialog\n");
   }

@@ -4,6 +4,7 @@
 //                                         then closes it
 #include "demo/console_output.h"
 #include "dialog/frm_cd.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -44,14 +45,15 @@ bool SaveWindowPicture(HWND window, const std::wstring &path) {
   GetWindowRect(window, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  HDC screen = GetDC(nullptr);
-  HDC canvas = CreateCompatibleDC(screen);
+  const UniqueWindowDC screenDC = WindowDCOf(nullptr);
+  const HDC screen = screenDC.get().handle;
+  const UniqueDC canvas(CreateCompatibleDC(screen));
   BITMAPINFO format{};
   format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void *bits = nullptr;
-  HBITMAP picture = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ previous = SelectObject(canvas, picture);
-  const bool copied = BitBlt(canvas, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != FALSE;
+  const UniqueBitmap picture(CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const SelectionRestore selected = SelectInto(canvas.get(), picture.get());
+  const bool copied = BitBlt(canvas.get(), 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != FALSE;
   GdiFlush();
   const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
   const DWORD pixelBytes = rowBytes * static_cast<DWORD>(height);
@@ -69,10 +71,6 @@ bool SaveWindowPicture(HWND window, const std::wstring &path) {
       written = std::fclose(file) == 0 && written;
     }
   }
-  SelectObject(canvas, previous);
-  DeleteObject(picture);
-  DeleteDC(canvas);
-  ReleaseDC(nullptr, screen);
   return written;
 }
 

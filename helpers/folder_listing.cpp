@@ -1,10 +1,10 @@
 #include "helpers/folder_listing.h"
 
 #include "control/dialog_settings.h"
-#include "helpers/find_handle.h"
 #include "helpers/name_pattern.h"
 #include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -54,9 +54,9 @@ void ListFolder(std::wstring_view path, std::vector<std::wstring> &entries, bool
   // the entries keep the path as given.
   const std::wstring searchPath = FileSystemPath(prefix + L"*.*");
   WIN32_FIND_DATAW record;
-  const FindHandle search(FindFirstFileExW(searchPath.c_str(), FindExInfoBasic, &record, FindExSearchNameMatch, nullptr,
-                                           FIND_FIRST_EX_LARGE_FETCH));
-  settings.FindMore = search.valid();
+  const UniqueFindHandle search(FindFirstFileExW(searchPath.c_str(), FindExInfoBasic, &record, FindExSearchNameMatch,
+                                                 nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  settings.FindMore = static_cast<bool>(search);
   while (settings.FindMore) {
     const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});
     if (!name.starts_with(L'.')) {

@@ -1,8 +1,9 @@
 #include "registration/class_registration.h"
 
 #include "registration/registration_layout.h"
-#include "registration/registry_key.h"
 #include "registration/registry_operations.h"
+#include "win/com_ptr.h"
+#include "win/hresult.h"
 
 #include <oleauto.h>
 
@@ -32,12 +33,8 @@ HRESULT ModulePath(HMODULE module, std::wstring &path) {
 
 // Registering a file whose type library does not load would leave keys that lead nowhere.
 HRESULT CheckTypeLibrary(const std::wstring &modulePath) {
-  ITypeLib *library = nullptr;
-  const HRESULT result = LoadTypeLibEx(modulePath.c_str(), REGKIND_NONE, &library);
-  if (library != nullptr) {
-    library->Release();
-  }
-  return result;
+  ComPtr<ITypeLib> library;
+  return LoadTypeLibEx(modulePath.c_str(), REGKIND_NONE, library.put());
 }
 
 Bitness OtherBitness() { return ModuleBitness() == Bitness::Bits64 ? Bitness::Bits32 : Bitness::Bits64; }
@@ -70,26 +67,24 @@ private:
   HRESULT result_ = S_OK;
 };
 
+// Writes this bitness's entries over a clean class key; stops at the first failure.
+HRESULT WriteRegistration(HKEY root, const std::wstring &modulePath) {
+  // Subkeys of an earlier registration of this bitness go, so the class key holds exactly this one.
+  RETURN_IF_FAILED(FromStatus(DeleteKeyTree(root, ClassKeyPath(ModuleBitness()), kRegistryView)));
+  for (const RegistryEntry &entry : RegistrationEntries(modulePath)) {
+    RETURN_IF_FAILED(FromStatus(entry.text ? WriteText(root, entry.path, entry.name, *entry.text, kRegistryView)
+                                           : CreateEmptyKey(root, entry.path, kRegistryView)));
+  }
+  return S_OK;
+}
+
 } // namespace
 
 HRESULT RegisterComponent(HMODULE module, RegistrationScope scope) {
   std::wstring modulePath;
-  if (const HRESULT result = ModulePath(module, modulePath); FAILED(result)) {
-    return result;
-  }
-  if (const HRESULT result = CheckTypeLibrary(modulePath); FAILED(result)) {
-    return result;
-  }
-  const HKEY root = ScopeRoot(scope);
-  // Subkeys of an earlier registration of this bitness go, so the class key holds exactly this one.
-  HRESULT result = FromStatus(DeleteKeyTree(root, ClassKeyPath(ModuleBitness()), kRegistryView));
-  for (const RegistryEntry &entry : RegistrationEntries(modulePath)) {
-    if (FAILED(result)) {
-      break;
-    }
-    result = FromStatus(entry.text ? WriteText(root, entry.path, entry.name, *entry.text, kRegistryView)
-                                   : CreateEmptyKey(root, entry.path, kRegistryView));
-  }
+  RETURN_IF_FAILED(ModulePath(module, modulePath));
+  RETURN_IF_FAILED(CheckTypeLibrary(modulePath));
+  const HRESULT result = WriteRegistration(ScopeRoot(scope), modulePath);
   if (FAILED(result)) {
     // Half a registration is worse than none.
     UnregisterComponent(module, scope);

@@ -1,5 +1,6 @@
 // The component file's entry points.
 #include "control/class_factory.h"
+#include "control/com_error.h"
 #include "control/dialog_settings.h"
 #include "control/module_lifetime.h"
 #include "dialog/toolkit/toolkit_module.h"
@@ -34,12 +35,13 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return ModuleInUse() ? S_FALSE : S_OK; }
 
+// Registration builds paths and texts, which may fail for memory: the guard turns that into its HRESULT.
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-  return RegisterComponent(ThisModule(), RegistrationScope::Machine);
+  return GuardedCall([] { return RegisterComponent(ThisModule(), RegistrationScope::Machine); });
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  return UnregisterComponent(ThisModule(), RegistrationScope::Machine);
+  return GuardedCall([] { return UnregisterComponent(ThisModule(), RegistrationScope::Machine); });
 }
 
 // regsvr32 /i:user [/n] calls this with "user": the registration goes to the current user's
@@ -47,5 +49,6 @@ extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
 extern "C" HRESULT STDAPICALLTYPE DllInstall(BOOL install, LPCWSTR commandLine) {
   const bool forUser = commandLine != nullptr && _wcsicmp(commandLine, L"user") == 0;
   const RegistrationScope scope = forUser ? RegistrationScope::User : RegistrationScope::Machine;
-  return install ? RegisterComponent(ThisModule(), scope) : UnregisterComponent(ThisModule(), scope);
+  return GuardedCall(
+      [&] { return install ? RegisterComponent(ThisModule(), scope) : UnregisterComponent(ThisModule(), scope); });
 }

@@ -1,6 +1,6 @@
 #include "registration/registration_layout.h"
 
-#include "registration/resource_ids.h"
+#include "control/component_numbers.h"
 #include "registration/vostrel_h.h"
 
 #include <cwchar>
@@ -15,9 +15,6 @@ constexpr WORD kTypeLibMinor = 0;
 // The file is listed under the neutral locale: type library lookups for any locale fall back to
 // it, and Wine's interface marshaler looks nowhere else.
 constexpr wchar_t kTypeLibLocaleKey[] = L"0";
-// OLEMISC_RECOMPOSEONRESIZE | CANTLINKINSIDE | INSIDEOUT | ACTIVATEWHENVISIBLE | INVISIBLEATRUNTIME
-// | SETCLIENTSITEFIRST.
-constexpr wchar_t kMiscStatus[] = L"132497";
 // Proxies built from the type library: the universal marshaler for a dual interface, the
 // IDispatch proxy for a dispinterface.
 constexpr wchar_t kOleAutomationProxy[] = L"{00020424-0000-0000-C000-000000000046}";
@@ -108,7 +105,7 @@ std::vector<RegistryEntry> RegistrationEntries(const std::wstring &modulePath) {
       {classKey + L"\\ProgID", L"", kProgId},
       {classKey + L"\\Control", L"", std::nullopt},
       {classKey + L"\\MiscStatus", L"", L"0"},
-      {classKey + L"\\MiscStatus\\1", L"", kMiscStatus},
+      {classKey + L"\\MiscStatus\\1", L"", std::to_wstring(kMiscStatus)},
       {classKey + L"\\ToolboxBitmap32", L"", modulePath + L", " + std::to_wstring(IDB_TOOLBOX)},
       {classKey + L"\\TypeLib", L"", libid},
       {classKey + L"\\Version", L"", typeLibVersion},

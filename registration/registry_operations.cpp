@@ -1,6 +1,6 @@
 #include "registration/registry_operations.h"
 
-#include "registration/registry_key.h"
+#include "win/unique_handle.h"
 
 #include <vector>
 
@@ -40,7 +40,7 @@ LSTATUS DeleteSubkeys(HKEY key, REGSAM view) {
 
 LSTATUS WriteText(HKEY root, const std::wstring &path, const std::wstring &name, const std::wstring &text,
                   REGSAM view) {
-  RegistryKey key;
+  UniqueRegistryKey key;
   LSTATUS status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | view,
                                    nullptr, key.put(), nullptr);
   if (status != ERROR_SUCCESS) {
@@ -52,19 +52,19 @@ LSTATUS WriteText(HKEY root, const std::wstring &path, const std::wstring &name,
 }
 
 LSTATUS CreateEmptyKey(HKEY root, const std::wstring &path, REGSAM view) {
-  RegistryKey key;
+  UniqueRegistryKey key;
   return RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | view, nullptr,
                          key.put(), nullptr);
 }
 
 bool KeyExists(HKEY root, const std::wstring &path, REGSAM view) {
-  RegistryKey key;
+  UniqueRegistryKey key;
   return RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | view, key.put()) == ERROR_SUCCESS;
 }
 
 LSTATUS DeleteKeyTree(HKEY root, const std::wstring &path, REGSAM view) {
   {
-    RegistryKey key;
+    UniqueRegistryKey key;
     const LSTATUS status =
         RegOpenKeyExW(root, path.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | DELETE | view, key.put());
     if (IsMissing(status)) {
@@ -86,7 +86,7 @@ LSTATUS DeleteEmptyParents(HKEY root, const std::wstring &path, const std::wstri
     DWORD subkeys = 0;
     DWORD values = 0;
     {
-      RegistryKey key;
+      UniqueRegistryKey key;
       LSTATUS status = RegOpenKeyExW(root, parent.c_str(), 0, KEY_QUERY_VALUE | view, key.put());
       if (IsMissing(status)) {
         continue;

@@ -5,6 +5,7 @@
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
 #include "dialog/toolkit/win32_error.h"
+#include "win/scope_exit.h"
 
 #include <algorithm>
 #include <optional>
@@ -99,10 +100,7 @@ bool Form::RunUnload(int unloadMode) {
   if (!loaded_ || unloading_)
     return false;
   unloading_ = true;
-  struct ClearFlag {
-    bool &flag;
-    ~ClearFlag() { flag = false; }
-  } clearUnloading{unloading_};
+  const ScopeExit clearUnloading([this] { unloading_ = false; });
   int cancel = 0;
   RaiseEvent(QueryUnload, cancel, unloadMode);
   if (cancel != 0)

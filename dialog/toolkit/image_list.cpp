@@ -1,32 +1,13 @@
 #include "dialog/toolkit/image_list.h"
 
 #include "dialog/toolkit/win32_error.h"
+#include "win/unique_handle.h"
 
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace {
-
-// A device context for drawing into a bitmap, with the bitmap selected while it lives.
-class BitmapCanvas {
-public:
-  explicit BitmapCanvas(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)) {
-    CheckWin32(dc_ != nullptr, "CreateCompatibleDC");
-    previous_ = SelectObject(dc_, bitmap);
-  }
-  ~BitmapCanvas() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-  }
-  BitmapCanvas(const BitmapCanvas &) = delete;
-  BitmapCanvas &operator=(const BitmapCanvas &) = delete;
-  HDC get() const noexcept { return dc_; }
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 // A copy of the picture's top-left part at the image size; adding to the system image list
 // blackens the masked pixels of what it is given, and the stored picture must stay whole.
@@ -42,8 +23,11 @@ StdPicture ImageSizedCopy(const StdPicture &picture, int width, int height) {
   HBITMAP copy = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
   CheckWin32(copy != nullptr, "CreateDIBSection");
   StdPicture owned(copy);
-  const BitmapCanvas target(copy);
-  const BitmapCanvas source(picture.Handle());
+  const UniqueDC target(CreateCompatibleDC(nullptr));
+  const UniqueDC source(CreateCompatibleDC(nullptr));
+  CheckWin32(target && source, "CreateCompatibleDC");
+  const SelectionRestore intoTarget = SelectInto(target.get(), copy);
+  const SelectionRestore fromSource = SelectInto(source.get(), picture.Handle());
   CheckWin32(BitBlt(target.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY) != FALSE, "BitBlt");
   return owned;
 }
@@ -53,16 +37,14 @@ StdPicture ImageSizedCopy(const StdPicture &picture, int width, int height) {
 ImageList::ImageList(int imageWidth, int imageHeight, OleColor maskColor)
     : imageWidth_(imageWidth), imageHeight_(imageHeight), maskColor_(maskColor),
       drawn_(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, 8, 8)) {
-  CheckWin32(drawn_ != nullptr, "ImageList_Create");
+  CheckWin32(static_cast<bool>(drawn_), "ImageList_Create");
 }
-
-ImageList::~ImageList() { ImageList_Destroy(drawn_); }
 
 void ImageList::Add(StdPicture picture) {
   if (picture.Empty())
     throw std::invalid_argument("an image list takes no empty picture");
   const StdPicture drawn = ImageSizedCopy(picture, imageWidth_, imageHeight_);
-  CheckWin32(ImageList_AddMasked(drawn_, drawn.Handle(), ToColorRef(maskColor_)) >= 0, "ImageList_AddMasked");
+  CheckWin32(ImageList_AddMasked(drawn_.get(), drawn.Handle(), ToColorRef(maskColor_)) >= 0, "ImageList_AddMasked");
   images_.emplace_back(std::move(picture));
 }
 

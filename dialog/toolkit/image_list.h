@@ -2,6 +2,7 @@
 
 #include "dialog/toolkit/ole_color.h"
 #include "dialog/toolkit/std_picture.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -27,7 +28,6 @@ private:
 class ImageList {
 public:
   ImageList(int imageWidth, int imageHeight, OleColor maskColor);
-  ~ImageList();
   ImageList(const ImageList &) = delete;
   ImageList &operator=(const ImageList &) = delete;
 
@@ -35,13 +35,13 @@ public:
   int Count() const noexcept { return static_cast<int>(images_.size()); }
   // Throws std::out_of_range for an index outside 1 to Count().
   const ListImage &ListImages(int index) const;
-  HIMAGELIST Handle() const noexcept { return drawn_; }
+  HIMAGELIST Handle() const noexcept { return drawn_.get(); }
   OleColor MaskColor() const noexcept { return maskColor_; }
 
 private:
   int imageWidth_;
   int imageHeight_;
   OleColor maskColor_;
-  HIMAGELIST drawn_;
+  UniqueImageList drawn_;
   std::vector<ListImage> images_;
 };

@@ -5,19 +5,14 @@ constexpr wchar_t kCommonCharacters = 0x300;
 } // namespace
 
 LabelWidthMeter::LabelWidthMeter(HFONT font)
-    : dc_(CreateCompatibleDC(nullptr)), previousFont_(SelectObject(dc_, font)), common_(kCommonCharacters, 0) {
-  if (!GetCharWidth32W(dc_, 0, kCommonCharacters - 1, common_.data())) {
+    : dc_(CreateCompatibleDC(nullptr)), font_(SelectInto(dc_.get(), font)), common_(kCommonCharacters, 0) {
+  if (!GetCharWidth32W(dc_.get(), 0, kCommonCharacters - 1, common_.data())) {
     for (wchar_t character = 0; character < kCommonCharacters; ++character) {
       SIZE extent{};
-      GetTextExtentPoint32W(dc_, &character, 1, &extent);
+      GetTextExtentPoint32W(dc_.get(), &character, 1, &extent);
       common_[character] = extent.cx;
     }
   }
-}
-
-LabelWidthMeter::~LabelWidthMeter() {
-  SelectObject(dc_, previousFont_);
-  DeleteDC(dc_);
 }
 
 int LabelWidthMeter::CharacterWidth(wchar_t character) {
@@ -27,7 +22,7 @@ int LabelWidthMeter::CharacterWidth(wchar_t character) {
   if (known != others_.end())
     return known->second;
   SIZE extent{};
-  GetTextExtentPoint32W(dc_, &character, 1, &extent);
+  GetTextExtentPoint32W(dc_.get(), &character, 1, &extent);
   others_.emplace(character, extent.cx);
   return extent.cx;
 }

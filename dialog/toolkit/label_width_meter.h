@@ -1,5 +1,7 @@
 #pragma once
 
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 #include <string_view>
@@ -11,7 +13,6 @@
 class LabelWidthMeter {
 public:
   explicit LabelWidthMeter(HFONT font);
-  ~LabelWidthMeter();
   LabelWidthMeter(const LabelWidthMeter &) = delete;
   LabelWidthMeter &operator=(const LabelWidthMeter &) = delete;
 
@@ -20,8 +21,8 @@ public:
 private:
   int CharacterWidth(wchar_t character);
 
-  HDC dc_;
-  HGDIOBJ previousFont_;
+  UniqueDC dc_;
+  SelectionRestore font_;
   std::vector<int> common_; // widths of U+0000 to U+02FF, the characters of most names
   std::unordered_map<wchar_t, int> others_;
 };

@@ -4,6 +4,7 @@
 #include "dialog/toolkit/image_list.h"
 #include "dialog/toolkit/label_width_meter.h"
 #include "dialog/toolkit/twips.h"
+#include "win/unique_handle.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -89,16 +90,16 @@ void ListView::SyncItemCount() {
 // here.
 void ListView::PrepareItemMetrics() {
   CallOriginal(LVM_SETITEMCOUNT, 1, LVSICF_NOSCROLL);
-  HDC screen = GetDC(hWnd());
-  HDC canvas = CreateCompatibleDC(screen);
-  HBITMAP pixel = CreateCompatibleBitmap(screen, 1, 1);
-  ReleaseDC(hWnd(), screen);
-  const HGDIOBJ previous = SelectObject(canvas, pixel);
-  CallOriginal(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
+  UniqueDC canvas;
+  UniqueBitmap pixel;
+  {
+    const UniqueWindowDC screen = WindowDCOf(hWnd());
+    canvas.reset(CreateCompatibleDC(screen.get().handle));
+    pixel.reset(CreateCompatibleBitmap(screen.get().handle, 1, 1));
+  }
+  const SelectionRestore selected = SelectInto(canvas.get(), pixel.get());
+  CallOriginal(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.get()), PRF_CLIENT);
   metricsTaken_ = true;
-  SelectObject(canvas, previous);
-  DeleteObject(pixel);
-  DeleteDC(canvas);
 }
 
 std::wstring ListView::Label(const ItemRecord &record) const {

@@ -3,7 +3,7 @@
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/win32_error.h"
 
-StdPicture::StdPicture(HBITMAP bitmap) : bitmap_(bitmap, DeleteBitmap{}) {}
+StdPicture::StdPicture(HBITMAP bitmap) : bitmap_(std::make_shared<const UniqueBitmap>(bitmap)) {}
 
 SIZE StdPicture::Size() const {
   BITMAP info{};

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 #include <memory>
-#include <type_traits>
 
 // A picture shared by whoever shows it (an image list, a button), like the component model's
 // picture object: the bitmap is deleted when the last holder lets it go.
@@ -13,17 +14,14 @@ public:
   // Takes ownership of the bitmap.
   explicit StdPicture(HBITMAP bitmap);
 
-  HBITMAP Handle() const noexcept { return bitmap_ ? bitmap_.get() : nullptr; }
+  HBITMAP Handle() const noexcept { return bitmap_ ? bitmap_->get() : nullptr; }
   bool Empty() const noexcept { return !bitmap_; }
   SIZE Size() const;
 
   friend bool operator==(const StdPicture &left, const StdPicture &right) { return left.bitmap_ == right.bitmap_; }
 
 private:
-  struct DeleteBitmap {
-    void operator()(HBITMAP bitmap) const noexcept { DeleteObject(bitmap); }
-  };
-  std::shared_ptr<std::remove_pointer_t<HBITMAP>> bitmap_;
+  std::shared_ptr<const UniqueBitmap> bitmap_;
 };
 
 // A bitmap resource of the toolkit's module, kept in its stored colour depth.

@@ -1,5 +1,7 @@
 #include "dialog/toolkit/twips.h"
 
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -17,9 +19,9 @@ struct ScreenDpi {
 // The logical DPI cannot change while a process runs without a new sign-in, so it is read once.
 const ScreenDpi &Dpi() {
   static const ScreenDpi dpi = [] {
-    HDC screen = GetDC(nullptr);
-    const ScreenDpi read{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-    ReleaseDC(nullptr, screen);
+    const UniqueWindowDC screen = WindowDCOf(nullptr);
+    const ScreenDpi read{GetDeviceCaps(screen.get().handle, LOGPIXELSX),
+                         GetDeviceCaps(screen.get().handle, LOGPIXELSY)};
     return read.x > 0 && read.y > 0 ? read : ScreenDpi{96, 96};
   }();
   return dpi;

@@ -1,5 +1,7 @@
 #include "tests/dialog_handlers/file_association.h"
 
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 #include <stdexcept>
@@ -44,14 +46,14 @@ FileAssociation::~FileAssociation() {
 std::wstring FileAssociation::OpenedFile() const {
   // The recorder writes the path and then renames its file into place, so a file that exists is
   // complete.
-  HANDLE log = CreateFileW(logFile_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (log == INVALID_HANDLE_VALUE) {
+  const UniqueFileHandle log(
+      CreateFileW(logFile_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!log) {
     return std::wstring();
   }
   std::wstring path(MAX_PATH * 4, L'\0');
   DWORD read = 0;
-  ReadFile(log, path.data(), static_cast<DWORD>(path.size() * sizeof(wchar_t)), &read, nullptr);
-  CloseHandle(log);
+  ReadFile(log.get(), path.data(), static_cast<DWORD>(path.size() * sizeof(wchar_t)), &read, nullptr);
   path.resize(read / sizeof(wchar_t));
   return path;
 }

@@ -42,8 +42,8 @@ HRESULT CallShowOpen(Binding binding, _NormDialog *control) {
   return control->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
 }
 
-ComRef<_NormDialog> CreateRegisteredControl() {
-  ComRef<_NormDialog> control;
+ComPtr<_NormDialog> CreateRegisteredControl() {
+  ComPtr<_NormDialog> control;
   EXPECT_EQ(CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, control.put_void()),
             S_OK);
   return control;
@@ -58,9 +58,9 @@ protected:
 TEST_P(ReleaseInsideTheModalLoop, TheDialogWorksOnShowOpenReturnsAndTheFileUnloadsOnlyAfterwards) {
   ASSERT_EQ(apartment_.Result(), S_OK);
   folder_.AddFile(L"kept.txt");
-  ComRef<_NormDialog> control = CreateRegisteredControl();
+  ComPtr<_NormDialog> control = CreateRegisteredControl();
   ASSERT_TRUE(control);
-  Bstr initDir(folder_.Path());
+  UniqueBstr initDir(folder_.Path());
   ASSERT_EQ(control->put_InitDir(initDir.get()), S_OK);
   const HMODULE ocx = GetModuleHandleW(kComponentFile);
   ASSERT_NE(ocx, nullptr);
@@ -90,7 +90,7 @@ TEST_P(ReleaseInsideTheModalLoop, TheDialogWorksOnShowOpenReturnsAndTheFileUnloa
 
   // The results stay in the thread's store, for any control on the thread.
   {
-    ComRef<_NormDialog> reader = CreateRegisteredControl();
+    ComPtr<_NormDialog> reader = CreateRegisteredControl();
     ASSERT_TRUE(reader);
     EXPECT_EQ(ReadResults(*reader.get()).files, std::vector<std::wstring>{ProperCase(folder_.Path()) + L"\\kept.txt"});
   }
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ReleaseInsideTheModalLoop,
 
 // A message box of a setter runs a message loop too: the host's timer may let go of the control
 // inside it.
-ComRef<_NormDialog> *controlToRelease = nullptr;
+ComPtr<_NormDialog> *controlToRelease = nullptr;
 
 BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
   wchar_t name[16]{};
@@ -128,11 +128,11 @@ void CALLBACK ReleaseAndCloseTheBox(HWND, UINT, UINT_PTR, DWORD) {
 TEST(ReleaseInsideAMessageBox, TheSetterReturnsNormally) {
   const ComApartment apartment;
   ASSERT_EQ(apartment.Result(), S_OK);
-  ComRef<_NormDialog> control = CreateRegisteredControl();
+  ComPtr<_NormDialog> control = CreateRegisteredControl();
   ASSERT_TRUE(control);
   controlToRelease = &control;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, ReleaseAndCloseTheBox);
-  Variant missing = Variant::Text(L"C:\\no such folder here\\at all");
+  UniqueVariant missing = TextVariant(L"C:\\no such folder here\\at all");
   DISPID put = DISPID_PROPERTYPUT;
   DISPPARAMS parameters{missing.get(), &put, 1, 1};
   OLECHAR name[] = L"InitDir";
@@ -186,8 +186,8 @@ TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
     const auto host = [&](int index) {
       const ComApartment apartment;
       created.ArriveAndWait();
-      ComRef<_NormDialog> control = ocx.CreateControl(); // both threads at once
-      Bstr initDir(folders[index].Path());
+      ComPtr<_NormDialog> control = ocx.CreateControl(); // both threads at once
+      UniqueBstr initDir(folders[index].Path());
       control->put_InitDir(initDir.get());
       control->put_DialogX(index == 0 ? 0 : 8000); // side by side
       if (index == 1) {

@@ -2,6 +2,7 @@
 // or a space, and paths far beyond MAX_PATH. Every path the dialog hands out must open the entry
 // the user chose.
 #include "tests/dialog_handlers/show_open_fixture.h"
+#include "win/unique_handle.h"
 
 #include "helpers/proper_case.h"
 
@@ -19,14 +20,14 @@ std::wstring OddFolder(std::wstring_view name) {
 
 // The content of the file a path opens, or a note that it opens nothing.
 std::string ContentOf(const std::wstring &path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const UniqueFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) {
     return "(cannot open, error " + std::to_string(GetLastError()) + ")";
   }
   char buffer[64]{};
   DWORD read = 0;
-  ReadFile(file, buffer, sizeof buffer, &read, nullptr);
-  CloseHandle(file);
+  ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr);
   return std::string(buffer, read);
 }
 
@@ -109,12 +110,13 @@ TEST_F(OddFoldersTest, APathOfAThousandCharactersIsListedNavigatedAndReturned) {
     ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
   }
   ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep + L"\\next").c_str(), nullptr));
-  const HANDLE file = CreateFileW((L"\\\\?\\" + deep + L"\\next\\inner.txt").c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  WriteFile(file, "inner", 5, &written, nullptr);
-  CloseHandle(file);
+  {
+    const UniqueFileHandle file(CreateFileW((L"\\\\?\\" + deep + L"\\next\\inner.txt").c_str(), GENERIC_WRITE, 0,
+                                            nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    WriteFile(file.get(), "inner", 5, &written, nullptr);
+  }
 
   PutText(&_NormDialog::put_InitDir, deep);
   ASSERT_EQ(GetText(&_NormDialog::get_InitDir), ProperCase(deep)) << "the folder test finds the long folder";

@@ -21,7 +21,7 @@ DialogResults ReadResults(_NormDialog &control) {
   DialogResults results;
   EXPECT_EQ(control.get_Cancelled(&results.cancelled), S_OK);
   EXPECT_EQ(control.get_FileCount(&results.fileCount), S_OK);
-  Variant files;
+  UniqueVariant files;
   results.filesRead = control.get_FileNameArray(files.put());
   if (SUCCEEDED(results.filesRead)) {
     EXPECT_EQ(files->vt, VT_ARRAY | VT_VARIANT);
@@ -30,7 +30,7 @@ DialogResults ReadResults(_NormDialog &control) {
     SafeArrayGetLBound(array, 1, &results.lowerBound);
     SafeArrayGetUBound(array, 1, &upper);
     for (LONG i = results.lowerBound; i <= upper; ++i) {
-      Variant element;
+      UniqueVariant element;
       SafeArrayGetElement(array, &i, element.put());
       EXPECT_EQ(element->vt, VT_BSTR);
       results.files.emplace_back(element->bstrVal, SysStringLen(element->bstrVal));
@@ -40,12 +40,12 @@ DialogResults ReadResults(_NormDialog &control) {
 }
 
 void ShowOpenTest::PutText(HRESULT (STDMETHODCALLTYPE _NormDialog::*setter)(BSTR), const std::wstring &value) {
-  Bstr text(value);
+  UniqueBstr text(value);
   ASSERT_EQ((control_.get()->*setter)(text.get()), S_OK);
 }
 
 std::wstring ShowOpenTest::GetText(HRESULT (STDMETHODCALLTYPE _NormDialog::*getter)(BSTR *)) {
-  Bstr text;
+  UniqueBstr text;
   EXPECT_EQ((control_.get()->*getter)(text.put()), S_OK);
   return std::wstring(text.get() == nullptr ? L"" : text.get(), text.get() == nullptr ? 0 : SysStringLen(text.get()));
 }

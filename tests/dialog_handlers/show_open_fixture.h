@@ -3,9 +3,9 @@
 // host reads after ShowOpen.
 
 #include "tests/dialog_handlers/dialog_driver.h"
-#include "tests/hosts/com_support.h"
 #include "tests/hosts/message_box_watcher.h"
 #include "tests/hosts/ocx_module.h"
+#include "tests/support/com_support.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
 
   ComApartment apartment_;
   OcxModule ocx_;
-  ComRef<_NormDialog> control_;
+  ComPtr<_NormDialog> control_;
   MessageBoxWatcher boxes_;
   TempFolder folder_;
 };

@@ -185,11 +185,11 @@ TEST_F(WaysOutTest, ShowOpenWhileTheDialogIsOpenIsRefused) {
   std::wstring description;
   ShowOpen({Do([&](const DialogWindows &w) {
     nested = control_->ShowOpen();
-    ComRef<IErrorInfo> error;
+    ComPtr<IErrorInfo> error;
     if (GetErrorInfo(0, error.put()) == S_OK) {
-      Bstr text;
+      UniqueBstr text;
       error->GetDescription(text.put());
-      description = text.str();
+      description = std::wstring(text.view());
     }
     PressButton(w.cmdCanc);
   })});

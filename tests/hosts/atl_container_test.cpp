@@ -24,14 +24,13 @@ public:
   using GetControlFunction = HRESULT(WINAPI *)(HWND, IUnknown **);
 
   AtlLibrary() : module_(LoadLibraryW(L"atl.dll")) {
-    if (module_ == nullptr) {
+    if (!module_) {
       throw std::runtime_error("cannot load atl.dll");
     }
     WinInit = Function<WinInitFunction>("AtlAxWinInit");
     CreateControl = Function<CreateControlFunction>("AtlAxCreateControl");
     GetControl = Function<GetControlFunction>("AtlAxGetControl");
   }
-  ~AtlLibrary() { FreeLibrary(module_); }
   AtlLibrary(const AtlLibrary &) = delete;
   AtlLibrary &operator=(const AtlLibrary &) = delete;
 
@@ -41,14 +40,14 @@ public:
 
 private:
   template <class F> F Function(const char *name) {
-    FARPROC address = GetProcAddress(module_, name);
+    FARPROC address = GetProcAddress(module_.get(), name);
     if (address == nullptr) {
       throw std::runtime_error(std::string("atl.dll does not export ") + name);
     }
     return reinterpret_cast<F>(reinterpret_cast<void *>(address));
   }
 
-  HMODULE module_;
+  UniqueModule module_;
 };
 
 // A visible top-level window of the test's own, for the container to live in.
@@ -132,17 +131,17 @@ protected:
   AtlLibrary atl_;
   MessageBoxWatcher boxes_;
   HostWindow window_;
-  ComRef<IUnknown> container_;
-  ComRef<IUnknown> control_;
+  ComPtr<IUnknown> container_;
+  ComPtr<IUnknown> control_;
 };
 
 TEST_F(AtlContainerTest, TheContainerSitesTheControlInItsWindow) {
-  auto object = control_.query<IOleObject>();
+  auto object = control_.try_as<IOleObject>();
   ASSERT_TRUE(object);
-  ComRef<IOleClientSite> site;
+  ComPtr<IOleClientSite> site;
   ASSERT_EQ(object->GetClientSite(site.put()), S_OK);
   ASSERT_TRUE(site) << "the container gave the control a client site";
-  auto inPlaceSite = site.query<IOleInPlaceSite>();
+  auto inPlaceSite = site.try_as<IOleInPlaceSite>();
   ASSERT_TRUE(inPlaceSite) << "a site to activate in";
   HWND siteWindow = nullptr;
   ASSERT_EQ(inPlaceSite->GetWindow(&siteWindow), S_OK);
@@ -154,23 +153,23 @@ TEST_F(AtlContainerTest, TheContainerSitesTheControlInItsWindow) {
 
 TEST_F(AtlContainerTest, TheActiveControlShowsNoWindowOfItsOwnAtRunTime) {
   DWORD status = 0;
-  auto object = control_.query<IOleObject>();
+  auto object = control_.try_as<IOleObject>();
   ASSERT_TRUE(object);
   ASSERT_EQ(object->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
   EXPECT_NE(status & OLEMISC_INVISIBLEATRUNTIME, 0u);
 
   EXPECT_EQ(VisibleChildren(window_.get()), std::vector<HWND>{}) << "nothing visible inside the host window";
   EXPECT_EQ(VisibleTopLevelWindowsOfThisThread(), std::vector<HWND>{window_.get()}) << "and nothing beside it";
-  auto inPlace = control_.query<IOleInPlaceObject>();
+  auto inPlace = control_.try_as<IOleInPlaceObject>();
   ASSERT_TRUE(inPlace);
   HWND own = nullptr;
   EXPECT_FALSE(SUCCEEDED(inPlace->GetWindow(&own)) && own != nullptr) << "the control has no window";
 }
 
 TEST_F(AtlContainerTest, PropertiesWorkThroughTheContainersDispatch) {
-  auto dispatch = control_.query<IDispatch>();
+  auto dispatch = control_.try_as<IDispatch>();
   ASSERT_TRUE(dispatch);
-  auto host = ControlHost::Make(Binding::Late, control_.query<_NormDialog>());
+  auto host = ControlHost::Make(Binding::Late, control_.try_as<_NormDialog>());
   EXPECT_EQ(host->GetText(L"DialogCaption"), L"NormDialog");
   ASSERT_EQ(host->PutLong(L"DialogX", -300), S_OK);
   EXPECT_EQ(host->GetLong(L"DialogX"), -300);
@@ -193,7 +192,7 @@ TEST_F(AtlContainerTest, ARejectedValueShowsItsMessageModalToTheHostWindow) {
   // windows on the same display.
   SetActiveWindow(window_.get());
   ASSERT_EQ(GetActiveWindow(), window_.get());
-  auto host = ControlHost::Make(Binding::Late, control_.query<_NormDialog>());
+  auto host = ControlHost::Make(Binding::Late, control_.try_as<_NormDialog>());
   ASSERT_EQ(host->PutText(L"InitDir", L"c:\\no such folder here"), S_OK);
   const std::vector<SeenMessageBox> seen = boxes_.Take();
   ASSERT_EQ(seen.size(), 1u);
@@ -206,12 +205,12 @@ TEST_F(AtlContainerTest, ARejectedValueShowsItsMessageModalToTheHostWindow) {
 TEST_F(AtlContainerTest, OleDrawOfTheHostedControlPaintsTheDesignTimeFace) { ExpectDesignFace(control_.get()); }
 
 TEST_F(AtlContainerTest, DestroyingTheHostWindowClosesAndUnsitesTheControl) {
-  auto object = control_.query<IOleObject>();
+  auto object = control_.try_as<IOleObject>();
   ASSERT_TRUE(object);
   container_.reset();
   window_.Destroy();
   PumpMessages();
-  ComRef<IOleClientSite> site;
+  ComPtr<IOleClientSite> site;
   object->GetClientSite(site.put());
   EXPECT_FALSE(site) << "the container took its site back";
 }
@@ -223,7 +222,7 @@ TEST(RegisteredControlTest, TheProgIdLeadsToThisBuildsFile) {
   ASSERT_EQ(CLSIDFromProgID(L"Vostrel.NormDialog", &clsid), S_OK);
   EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_NormDialog));
 
-  ComRef<_NormDialog> control;
+  ComPtr<_NormDialog> control;
   const HRESULT created =
       CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, control.put_void());
   ASSERT_EQ(created, S_OK) << HresultText(created);
@@ -249,7 +248,7 @@ TEST(RegisteredControlTest, TheSystemUnloadsTheFileOnceTheLastControlIsGoneAndLo
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round + 1);
     {
-      ComRef<_NormDialog> control;
+      ComPtr<_NormDialog> control;
       ASSERT_EQ(CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, control.put_void()),
                 S_OK);
       LONG x = 1;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace {
 std::string Narrow(std::wstring_view text) { return std::string(text.begin(), text.end()); }
@@ -13,46 +14,32 @@ std::string Narrow(std::wstring_view text) { return std::string(text.begin(), te
 // The error information the failing member left on the thread.
 void ReadErrorInfo(IUnknown *control, Reading &reading) {
   reading.errorCode = reading.result;
-  ComRef<ISupportErrorInfo> support;
+  ComPtr<ISupportErrorInfo> support;
   control->QueryInterface(IID_ISupportErrorInfo, support.put_void());
   if (!support || support->InterfaceSupportsErrorInfo(IID__NormDialog) != S_OK) {
     return;
   }
-  ComRef<IErrorInfo> info;
+  ComPtr<IErrorInfo> info;
   if (GetErrorInfo(0, info.put()) == S_OK && info) {
-    Bstr description;
+    UniqueBstr description;
     info->GetDescription(description.put());
-    reading.description = description.str();
+    reading.description = std::wstring(description.view());
   }
 }
 
 class EarlyBoundHost final : public ControlHost {
 public:
-  explicit EarlyBoundHost(ComRef<_NormDialog> control) : control_(std::move(control)) {}
+  explicit EarlyBoundHost(ComPtr<_NormDialog> control) : control_(std::move(control)) {}
 
-  HRESULT Put(std::wstring_view name, const Variant &value) override {
+  // Each property's accessor by its name, from the member list.
+  HRESULT Put(std::wstring_view name, const UniqueVariant &value) override {
     _NormDialog *c = control_.get();
-    if (name == L"InitDir") {
-      return c->put_InitDir(TextArgument(name, value));
-    }
-    if (name == L"DialogCaption") {
-      return c->put_DialogCaption(TextArgument(name, value));
-    }
-    if (name == L"Filter") {
-      return c->put_Filter(TextArgument(name, value));
-    }
-    if (name == L"DirectoriesOnly") {
-      return c->put_DirectoriesOnly(Typed(name, value, VT_BOOL).boolVal);
-    }
-    if (name == L"FilterIndex") {
-      return c->put_FilterIndex(Typed(name, value, VT_I4).lVal);
-    }
-    if (name == L"DialogX") {
-      return c->put_DialogX(Typed(name, value, VT_I4).lVal);
-    }
-    if (name == L"DialogY") {
-      return c->put_DialogY(Typed(name, value, VT_I4).lVal);
-    }
+#define NORMDIALOG_METHOD(name, dispid)
+#define NORMDIALOG_READ_ONLY(name, dispid, type)
+#define NORMDIALOG_READ_WRITE(member, dispid, type)                                                                    \
+  if (name == L## #member)                                                                                             \
+    return c->put_##member(Argument<type>(name, value));
+#include "registration/members.h"
     Fail(name, "no such settable property");
   }
 
@@ -60,29 +47,16 @@ public:
     Reading reading;
     _NormDialog *c = control_.get();
     VARIANT *out = reading.value.put();
-    if (name == L"InitDir" || name == L"DialogCaption" || name == L"Filter") {
-      BSTR text = nullptr;
-      reading.result = name == L"InitDir"         ? c->get_InitDir(&text)
-                       : name == L"DialogCaption" ? c->get_DialogCaption(&text)
-                                                  : c->get_Filter(&text);
-      out->vt = VT_BSTR;
-      out->bstrVal = text;
-    } else if (name == L"FileCount" || name == L"FilterIndex" || name == L"DialogX" || name == L"DialogY") {
-      LONG number = 0;
-      reading.result = name == L"FileCount"     ? c->get_FileCount(&number)
-                       : name == L"FilterIndex" ? c->get_FilterIndex(&number)
-                       : name == L"DialogX"     ? c->get_DialogX(&number)
-                                                : c->get_DialogY(&number);
-      out->vt = VT_I4;
-      out->lVal = number;
-    } else if (name == L"DirectoriesOnly" || name == L"Cancelled") {
-      VARIANT_BOOL truth = VARIANT_FALSE;
-      reading.result = name == L"DirectoriesOnly" ? c->get_DirectoriesOnly(&truth) : c->get_Cancelled(&truth);
-      out->vt = VT_BOOL;
-      out->boolVal = truth;
-    } else if (name == L"FileNameArray") {
-      reading.result = c->get_FileNameArray(out);
-    } else {
+    bool known = false;
+#define NORMDIALOG_METHOD(name, dispid)
+#define NORMDIALOG_READ_ONLY(member, dispid, type)                                                                     \
+  if (name == L## #member) {                                                                                           \
+    known = true;                                                                                                      \
+    reading.result = c->get_##member(Receiver<type>(out));                                                             \
+  }
+#define NORMDIALOG_READ_WRITE(member, dispid, type) NORMDIALOG_READ_ONLY(member, dispid, type)
+#include "registration/members.h"
+    if (!known) {
       Fail(name, "no such property");
     }
     if (FAILED(reading.result)) {
@@ -92,26 +66,52 @@ public:
   }
 
 private:
-  static const VARIANT &Typed(std::wstring_view name, const Variant &value, VARTYPE type) {
+  static const VARIANT &Typed(std::wstring_view name, const UniqueVariant &value, VARTYPE type) {
     if (value->vt != type) {
       Fail(name, "value of the wrong type for an early-bound call");
     }
     return *value;
   }
-  static BSTR TextArgument(std::wstring_view name, const Variant &value) { return Typed(name, value, VT_BSTR).bstrVal; }
+  // The setter's argument of the member's type, taken from a variant of the matching kind.
+  template <class T> static T Argument(std::wstring_view name, const UniqueVariant &value) {
+    if constexpr (std::is_same_v<T, BSTR>)
+      return Typed(name, value, VT_BSTR).bstrVal;
+    else if constexpr (std::is_same_v<T, long>)
+      return Typed(name, value, VT_I4).lVal;
+    else
+      return Typed(name, value, VT_BOOL).boolVal;
+  }
+  // Where the getter writes: the field of the reading's variant, which gets the matching type.
+  template <class T> static T *Receiver(VARIANT *out) {
+    if constexpr (std::is_same_v<T, BSTR>) {
+      out->vt = VT_BSTR;
+      out->bstrVal = nullptr;
+      return &out->bstrVal;
+    } else if constexpr (std::is_same_v<T, long>) {
+      out->vt = VT_I4;
+      out->lVal = 0;
+      return &out->lVal;
+    } else if constexpr (std::is_same_v<T, VARIANT_BOOL>) {
+      out->vt = VT_BOOL;
+      out->boolVal = VARIANT_FALSE;
+      return &out->boolVal;
+    } else {
+      return out;
+    }
+  }
 
-  ComRef<_NormDialog> control_;
+  ComPtr<_NormDialog> control_;
 };
 
 class LateBoundHost final : public ControlHost {
 public:
-  explicit LateBoundHost(ComRef<_NormDialog> control) : dispatch_(control.query<IDispatch>()) {
+  explicit LateBoundHost(ComPtr<_NormDialog> control) : dispatch_(control.try_as<IDispatch>()) {
     if (!dispatch_) {
       throw std::runtime_error("the control has no IDispatch");
     }
   }
 
-  HRESULT Put(std::wstring_view name, const Variant &value) override {
+  HRESULT Put(std::wstring_view name, const UniqueVariant &value) override {
     VARIANT argument = *value; // shallow: Invoke does not take ownership
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS parameters{&argument, &named, 1, 1};
@@ -162,7 +162,7 @@ private:
     exception = {};
   }
 
-  ComRef<IDispatch> dispatch_;
+  ComPtr<IDispatch> dispatch_;
 };
 
 const VARIANT &Checked(std::wstring_view name, const Reading &reading, VARTYPE type) {
@@ -180,7 +180,7 @@ std::ostream &operator<<(std::ostream &out, Binding binding) {
   return out << (binding == Binding::Early ? "EarlyBound" : "LateBound");
 }
 
-std::unique_ptr<ControlHost> ControlHost::Make(Binding binding, ComRef<_NormDialog> control) {
+std::unique_ptr<ControlHost> ControlHost::Make(Binding binding, ComPtr<_NormDialog> control) {
   if (binding == Binding::Early) {
     return std::make_unique<EarlyBoundHost>(std::move(control));
   }

@@ -3,7 +3,7 @@
 // header, or late-bound through IDispatch by member name, as script hosts call it. The property
 // tests run through both.
 
-#include "tests/hosts/com_support.h"
+#include "tests/support/com_support.h"
 
 #include "registration/vostrel_h.h"
 
@@ -20,7 +20,7 @@ std::ostream &operator<<(std::ostream &out, Binding binding);
 // code and description that the host receives (IErrorInfo early-bound, EXCEPINFO late-bound).
 struct Reading {
   HRESULT result = E_FAIL;
-  Variant value;
+  UniqueVariant value;
   HRESULT errorCode = S_OK;
   std::wstring description;
 };
@@ -29,17 +29,17 @@ class ControlHost {
 public:
   virtual ~ControlHost() = default;
 
-  static std::unique_ptr<ControlHost> Make(Binding binding, ComRef<_NormDialog> control);
+  static std::unique_ptr<ControlHost> Make(Binding binding, ComPtr<_NormDialog> control);
 
   // Sets the property `name` to `value`, which holds the property's own type.
-  virtual HRESULT Put(std::wstring_view name, const Variant &value) = 0;
+  virtual HRESULT Put(std::wstring_view name, const UniqueVariant &value) = 0;
   virtual Reading Get(std::wstring_view name) = 0;
 
   // Shorthands that expect the read to succeed with the property's type; they throw otherwise.
   std::wstring GetText(std::wstring_view name);
   LONG GetLong(std::wstring_view name);
   VARIANT_BOOL GetBool(std::wstring_view name);
-  HRESULT PutText(std::wstring_view name, std::wstring_view value) { return Put(name, Variant::Text(value)); }
-  HRESULT PutLong(std::wstring_view name, LONG value) { return Put(name, Variant::Long(value)); }
-  HRESULT PutBool(std::wstring_view name, VARIANT_BOOL value) { return Put(name, Variant::Bool(value)); }
+  HRESULT PutText(std::wstring_view name, std::wstring_view value) { return Put(name, TextVariant(value)); }
+  HRESULT PutLong(std::wstring_view name, LONG value) { return Put(name, LongVariant(value)); }
+  HRESULT PutBool(std::wstring_view name, VARIANT_BOOL value) { return Put(name, BoolVariant(value)); }
 };

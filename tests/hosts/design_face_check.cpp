@@ -1,6 +1,6 @@
 #include "tests/hosts/design_face_check.h"
 
-#include "tests/hosts/com_support.h"
+#include "tests/support/com_support.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@ namespace {
 TEST(DesignFaceTest, OleDrawPaintsTheDesignTimeFaceAtItsDesignedSize) {
   const ComApartment apartment;
   const OcxModule ocx;
-  ComRef<_NormDialog> control = ocx.CreateControl();
+  ComPtr<_NormDialog> control = ocx.CreateControl();
   ExpectDesignFace(control.get());
 
   // 480 x 480 twips is 847 x 847 HIMETRIC, rounded.
-  auto object = control.query<IOleObject>();
+  auto object = control.try_as<IOleObject>();
   ASSERT_TRUE(object);
   SIZEL extent{};
   ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);

@@ -13,10 +13,10 @@ struct Member {
 };
 
 constexpr Member kMembers[] = {
-    {L"ShowOpen", 0x6003000b},      {L"InitDir", 0x68030009},       {L"FileCount", 0x68030008},
-    {L"FileNameArray", 0x68030007}, {L"DialogCaption", 0x68030006}, {L"DirectoriesOnly", 0x68030005},
-    {L"Filter", 0x68030004},        {L"FilterIndex", 0x68030003},   {L"Cancelled", 0x68030002},
-    {L"DialogX", 0x68030001},       {L"DialogY", 0x68030000},
+#define NORMDIALOG_METHOD(name, dispid) {L## #name, dispid},
+#define NORMDIALOG_READ_ONLY(name, dispid, type) {L## #name, dispid},
+#define NORMDIALOG_READ_WRITE(name, dispid, type) {L## #name, dispid},
+#include "registration/members.h"
 };
 
 DISPID IdOf(IDispatch *dispatch, std::wstring name, HRESULT &result) {
@@ -29,7 +29,7 @@ DISPID IdOf(IDispatch *dispatch, std::wstring name, HRESULT &result) {
 TEST(DispatchNamesTest, EveryMemberNameGivesItsDispatchIdentifierInAnyLetterCase) {
   const ComApartment apartment;
   const OcxModule ocx;
-  auto dispatch = ocx.CreateControl().query<IDispatch>();
+  auto dispatch = ocx.CreateControl().try_as<IDispatch>();
   ASSERT_TRUE(dispatch);
   for (const Member &member : kMembers) {
     std::wstring upper(member.name);

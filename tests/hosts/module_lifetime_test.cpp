@@ -20,11 +20,11 @@ protected:
 };
 
 TEST_F(ModuleLifetimeTest, TheFileStaysInUseWhileTheFactoryOrAnyControlLives) {
-  ComRef<IClassFactory> factory = ocx_.Factory();
+  ComPtr<IClassFactory> factory = ocx_.Factory();
   EXPECT_EQ(ocx_.CanUnloadNow(), S_FALSE) << "the factory lives";
 
-  ComRef<IUnknown> first;
-  ComRef<IUnknown> second;
+  ComPtr<IUnknown> first;
+  ComPtr<IUnknown> second;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, first.put_void()), S_OK);
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, second.put_void()), S_OK);
   factory.reset();
@@ -46,7 +46,7 @@ TEST_F(ModuleLifetimeTest, ALockOnTheFactoryKeepsTheFileInUseUntilUnlocked) {
 }
 
 TEST_F(ModuleLifetimeTest, EveryInterfaceCountsOnOneObjectWithOneIdentity) {
-  ComRef<IUnknown> control;
+  ComPtr<IUnknown> control;
   ASSERT_EQ(ocx_.Factory()->CreateInstance(nullptr, IID_IUnknown, control.put_void()), S_OK);
   EXPECT_EQ(control->AddRef(), 2u);
   EXPECT_EQ(control->Release(), 1u);
@@ -63,13 +63,13 @@ TEST_F(ModuleLifetimeTest, EveryInterfaceCountsOnOneObjectWithOneIdentity) {
                             IID_ISupportErrorInfo,
                             IID_IConnectionPointContainer};
   for (const IID &iid : interfaces) {
-    ComRef<IUnknown> asked;
+    ComPtr<IUnknown> asked;
     ASSERT_EQ(control->QueryInterface(iid, asked.put_void()), S_OK);
-    ComRef<IUnknown> identity;
+    ComPtr<IUnknown> identity;
     ASSERT_EQ(asked->QueryInterface(IID_IUnknown, identity.put_void()), S_OK);
     EXPECT_EQ(identity.get(), control.get()) << "IUnknown through every interface is the same object";
   }
-  ComRef<IUnknown> none;
+  ComPtr<IUnknown> none;
   EXPECT_EQ(control->QueryInterface(IID_IClassFactory, none.put_void()), E_NOINTERFACE);
   EXPECT_EQ(none.get(), nullptr);
 
@@ -79,17 +79,17 @@ TEST_F(ModuleLifetimeTest, EveryInterfaceCountsOnOneObjectWithOneIdentity) {
 }
 
 TEST_F(ModuleLifetimeTest, AnEventConnectionPointKeepsItsControlAlive) {
-  ComRef<IConnectionPoint> point;
+  ComPtr<IConnectionPoint> point;
   {
-    ComRef<_NormDialog> control = ocx_.CreateControl();
-    auto container = control.query<IConnectionPointContainer>();
+    ComPtr<_NormDialog> control = ocx_.CreateControl();
+    auto container = control.try_as<IConnectionPointContainer>();
     ASSERT_TRUE(container);
     ASSERT_EQ(container->FindConnectionPoint(DIID___NormDialog, point.put()), S_OK);
   }
   EXPECT_EQ(ocx_.CanUnloadNow(), S_FALSE) << "the connection point still holds its control";
-  ComRef<IConnectionPointContainer> owner;
+  ComPtr<IConnectionPointContainer> owner;
   ASSERT_EQ(point->GetConnectionPointContainer(owner.put()), S_OK);
-  ComRef<_NormDialog> control = owner.query<_NormDialog>();
+  ComPtr<_NormDialog> control = owner.try_as<_NormDialog>();
   ASSERT_TRUE(control) << "the connection point leads back to a working control";
   LONG x = 1;
   EXPECT_EQ(control->get_DialogX(&x), S_OK);

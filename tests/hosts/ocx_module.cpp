@@ -25,27 +25,25 @@ void Check(HRESULT result, const char *what) {
 std::wstring BuiltOcxPath() { return L"" VOSTREL_OCX_PATH; }
 
 OcxModule::OcxModule() : module_(LoadLibraryW(BuiltOcxPath().c_str())) {
-  if (module_ == nullptr) {
+  if (!module_) {
     throw std::runtime_error("cannot load Vostrel.ocx, error " + std::to_string(GetLastError()));
   }
 }
 
-OcxModule::~OcxModule() { FreeLibrary(module_); }
-
 HRESULT OcxModule::GetClassObject(REFCLSID clsid, REFIID iid, void **object) const {
-  return Export<GetClassObjectFunction>(module_, "DllGetClassObject")(clsid, iid, object);
+  return Export<GetClassObjectFunction>(module_.get(), "DllGetClassObject")(clsid, iid, object);
 }
 
-HRESULT OcxModule::CanUnloadNow() const { return Export<CanUnloadNowFunction>(module_, "DllCanUnloadNow")(); }
+HRESULT OcxModule::CanUnloadNow() const { return Export<CanUnloadNowFunction>(module_.get(), "DllCanUnloadNow")(); }
 
-ComRef<IClassFactory> OcxModule::Factory() const {
-  ComRef<IClassFactory> factory;
+ComPtr<IClassFactory> OcxModule::Factory() const {
+  ComPtr<IClassFactory> factory;
   Check(GetClassObject(CLSID_NormDialog, IID_IClassFactory, factory.put_void()), "DllGetClassObject");
   return factory;
 }
 
-ComRef<_NormDialog> OcxModule::CreateControl() const {
-  ComRef<_NormDialog> control;
+ComPtr<_NormDialog> OcxModule::CreateControl() const {
+  ComPtr<_NormDialog> control;
   Check(Factory()->CreateInstance(nullptr, IID__NormDialog, control.put_void()), "IClassFactory::CreateInstance");
   return control;
 }

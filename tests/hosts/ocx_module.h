@@ -2,7 +2,8 @@
 // The component file loaded the way the system's class lookup would load it, without the
 // registry: LoadLibraryW, then its exports.
 
-#include "tests/hosts/com_support.h"
+#include "tests/support/com_support.h"
+#include "win/unique_handle.h"
 
 #include "registration/vostrel_h.h"
 
@@ -17,22 +18,21 @@ std::wstring BuiltOcxPath();
 class OcxModule {
 public:
   OcxModule();
-  ~OcxModule();
   OcxModule(const OcxModule &) = delete;
   OcxModule &operator=(const OcxModule &) = delete;
 
-  HMODULE Handle() const { return module_; }
+  HMODULE Handle() const { return module_.get(); }
 
   // The exports; each throws std::runtime_error when the file lacks it.
   HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void **object) const;
   HRESULT CanUnloadNow() const;
 
   // The class factory of NormDialog.
-  ComRef<IClassFactory> Factory() const;
+  ComPtr<IClassFactory> Factory() const;
 
   // A new NormDialog through its class factory, as its automation interface.
-  ComRef<_NormDialog> CreateControl() const;
+  ComPtr<_NormDialog> CreateControl() const;
 
 private:
-  HMODULE module_;
+  UniqueModule module_;
 };

@@ -5,6 +5,7 @@
 // Exits with PROGRAM's exit code. Being the program's parent, it watches that process alone, so
 // boxes of other programs running at the same time are left to them.
 #include "tests/hosts/message_box_watcher.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -30,25 +31,20 @@ void AppendLine(const std::wstring &path, const std::wstring &line) {
   std::string bytes(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_ACP, 0, line.data(), static_cast<int>(line.size()), bytes.data(), size, nullptr, nullptr);
   bytes += "\r\n";
-  HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const UniqueFileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     std::fprintf(stderr, "watch_message_boxes: cannot write the log, error %lu\n", GetLastError());
     return;
   }
   DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 bool CreateEmptyLog(const std::wstring &path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return false;
-  }
-  CloseHandle(file);
-  return true;
+  const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
 }
 } // namespace
 
@@ -79,6 +75,8 @@ int main() {
     std::fprintf(stderr, "watch_message_boxes: cannot start the program, error %lu\n", GetLastError());
     return 2;
   }
+  const UniqueKernelHandle processOwner(process.hProcess);
+  const UniqueKernelHandle threadOwner(process.hThread);
   DWORD exitCode = 1;
   {
     std::mutex logLock;
@@ -90,7 +88,5 @@ int main() {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &exitCode);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return static_cast<int>(exitCode);
 }

@@ -1,7 +1,7 @@
 #include "tests/packaging/package_support.h"
 
-#include "registration/registry_key.h"
 #include "tests/registration/registry_snapshot.h"
+#include "win/unique_handle.h"
 
 #include <msi.h>
 
@@ -22,23 +22,6 @@ constexpr wchar_t kUpgradeCode32[] = L"{C9AA399D-A6D7-43B4-AB95-93425583B87F}";
 constexpr wchar_t kUpgradeCode64[] = L"{EE1CCECA-F249-4633-A77B-A8673AF58A85}";
 
 constexpr wchar_t kSampleCaption[] = L"NormDialog sample";
-
-// Owns one kernel handle.
-class Handle {
-public:
-  explicit Handle(HANDLE handle = nullptr) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  Handle(const Handle &) = delete;
-  Handle &operator=(const Handle &) = delete;
-  ~Handle() {
-    if (handle_ != nullptr) {
-      CloseHandle(handle_);
-    }
-  }
-  HANDLE get() const { return handle_; }
-
-private:
-  HANDLE handle_;
-};
 
 std::wstring Environment(const wchar_t *name) {
   wchar_t value[MAX_PATH];
@@ -85,8 +68,8 @@ template <class Poll> ProgramRun RunProgram(std::wstring commandLine, DWORD limi
   const std::wstring outputFile = TempFile();
   {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const Handle output(CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueFileHandle output(CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -94,11 +77,11 @@ template <class Poll> ProgramRun RunProgram(std::wstring commandLine, DWORD limi
     startup.hStdOutput = output.get();
     startup.hStdError = output.get();
     PROCESS_INFORMATION process{};
-    run.started = output.get() != nullptr && CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                                            nullptr, nullptr, &startup, &process);
+    run.started = output && CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                           &startup, &process);
     if (run.started) {
-      const Handle processOwner(process.hProcess);
-      const Handle threadOwner(process.hThread);
+      const UniqueKernelHandle processOwner(process.hProcess);
+      const UniqueKernelHandle threadOwner(process.hThread);
       bool polling = true;
       for (DWORD waited = 0; waited < limitMilliseconds; waited += 100) {
         if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {

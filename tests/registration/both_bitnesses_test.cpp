@@ -31,7 +31,7 @@ protected:
   const std::wstring own_ = OwnComponentFile();
   const std::wstring other_ = OtherComponentFile();
   const bool ownBits_ = TestProcessIs64Bit();
-  Apartment apartment_;
+  ComApartment apartment_;
   std::optional<CleanRegistrationScope> scope_;
 };
 

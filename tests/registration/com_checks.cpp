@@ -1,6 +1,8 @@
 #include "tests/registration/com_checks.h"
 
 #include "registration/vostrel_h.h"
+#include "win/automation.h"
+#include "win/com_ptr.h"
 
 #include <atomic>
 #include <cstdio>
@@ -15,22 +17,6 @@ std::wstring Failure(const wchar_t *what, HRESULT result) {
   return std::wstring(what) + L" failed with " + code;
 }
 
-// Owns one reference.
-template <class T> struct Reference {
-  T *pointer = nullptr;
-  ~Reference() {
-    if (pointer != nullptr) {
-      pointer->Release();
-    }
-  }
-  void **put() { return reinterpret_cast<void **>(&pointer); }
-};
-
-struct Text {
-  BSTR value = nullptr;
-  ~Text() { SysFreeString(value); }
-};
-
 } // namespace
 
 std::wstring CreateByProgIdProblem() {
@@ -41,42 +27,40 @@ std::wstring CreateByProgIdProblem() {
   if (!IsEqualCLSID(clsid, CLSID_NormDialog)) {
     return L"the programmatic identifier names another class";
   }
-  Reference<_NormDialog> dialog;
-  if (const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, dialog.put());
+  ComPtr<_NormDialog> dialog;
+  if (const HRESULT result = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, dialog.put_void());
       FAILED(result)) {
     return Failure(L"CoCreateInstance", result);
   }
-  Text caption;
-  if (const HRESULT result = dialog.pointer->get_DialogCaption(&caption.value); FAILED(result)) {
+  UniqueBstr caption;
+  if (const HRESULT result = dialog.get()->get_DialogCaption(caption.put()); FAILED(result)) {
     return Failure(L"DialogCaption", result);
   }
   return L"";
 }
 
 std::wstring RegisteredTypeLibraryFile() {
-  Text path;
-  if (const HRESULT result = QueryPathOfRegTypeLib(LIBID_Vostrel, 13, 0, LOCALE_USER_DEFAULT, &path.value);
+  UniqueBstr path;
+  if (const HRESULT result = QueryPathOfRegTypeLib(LIBID_Vostrel, 13, 0, LOCALE_USER_DEFAULT, path.put());
       FAILED(result)) {
     return Failure(L"QueryPathOfRegTypeLib", result);
   }
-  Reference<ITypeLib> library;
-  if (const HRESULT result =
-          LoadRegTypeLib(LIBID_Vostrel, 13, 0, LOCALE_USER_DEFAULT, reinterpret_cast<ITypeLib **>(library.put()));
-      FAILED(result)) {
+  ComPtr<ITypeLib> library;
+  if (const HRESULT result = LoadRegTypeLib(LIBID_Vostrel, 13, 0, LOCALE_USER_DEFAULT, library.put()); FAILED(result)) {
     return Failure(L"LoadRegTypeLib", result);
   }
-  return std::wstring(path.value, SysStringLen(path.value));
+  return std::wstring(path.view());
 }
 
 std::wstring CrossApartmentProblem() {
-  Reference<_NormDialog> dialog;
+  ComPtr<_NormDialog> dialog;
   if (const HRESULT result =
-          CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, dialog.put());
+          CoCreateInstance(CLSID_NormDialog, nullptr, CLSCTX_INPROC_SERVER, IID__NormDialog, dialog.put_void());
       FAILED(result)) {
     return Failure(L"CoCreateInstance", result);
   }
   IStream *stream = nullptr;
-  if (const HRESULT result = CoMarshalInterThreadInterfaceInStream(IID__NormDialog, dialog.pointer, &stream);
+  if (const HRESULT result = CoMarshalInterThreadInterfaceInStream(IID__NormDialog, dialog.get(), &stream);
       FAILED(result)) {
     return Failure(L"CoMarshalInterThreadInterfaceInStream", result);
   }
@@ -86,18 +70,19 @@ std::wstring CrossApartmentProblem() {
     // The proxy and the apartment go before `done`: their release still calls the object's
     // apartment, which serves calls only while it waits here.
     {
-      Apartment apartment;
-      Reference<_NormDialog> proxy;
-      if (const HRESULT result = CoGetInterfaceAndReleaseStream(stream, IID__NormDialog, proxy.put()); FAILED(result)) {
+      ComApartment apartment;
+      ComPtr<_NormDialog> proxy;
+      if (const HRESULT result = CoGetInterfaceAndReleaseStream(stream, IID__NormDialog, proxy.put_void());
+          FAILED(result)) {
         problem = Failure(L"CoGetInterfaceAndReleaseStream", result);
       } else {
-        Text sent{SysAllocString(L"Über den Rand")};
-        Text received;
-        if (const HRESULT put = proxy.pointer->put_DialogCaption(sent.value); FAILED(put)) {
+        const UniqueBstr sent(L"Über den Rand");
+        UniqueBstr received;
+        if (const HRESULT put = proxy.get()->put_DialogCaption(sent.get()); FAILED(put)) {
           problem = Failure(L"DialogCaption through the proxy", put);
-        } else if (const HRESULT get = proxy.pointer->get_DialogCaption(&received.value); FAILED(get)) {
+        } else if (const HRESULT get = proxy.get()->get_DialogCaption(received.put()); FAILED(get)) {
           problem = Failure(L"reading DialogCaption through the proxy", get);
-        } else if (std::wstring(received.value, SysStringLen(received.value)) != L"Über den Rand") {
+        } else if (received.view() != L"Über den Rand") {
           problem = L"the proxy read back another caption";
         }
       }

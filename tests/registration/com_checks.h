@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/com_support.h"
+
 #include <windows.h>
 
 #include <objbase.h>
@@ -7,15 +9,6 @@
 #include <string>
 
 // What a host of this test's bitness gets from the registration, through COM itself.
-
-// A single-threaded apartment for the life of the object.
-class Apartment {
-public:
-  Apartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-  ~Apartment() { CoUninitialize(); }
-  Apartment(const Apartment &) = delete;
-  Apartment &operator=(const Apartment &) = delete;
-};
 
 // Creates the control by its programmatic identifier and reads a property; empty when that
 // worked, else what failed.

@@ -3,6 +3,7 @@
 #include "tests/registration/version_record.h"
 
 #include "registration/vostrel_h.h"
+#include "win/unique_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +20,22 @@ namespace {
 class LoadedComponent {
 public:
   explicit LoadedComponent(DWORD flags) : module_(LoadLibraryExW(OwnComponentFile().c_str(), nullptr, flags)) {}
-  ~LoadedComponent() {
-    if (module_ != nullptr) {
-      FreeLibrary(module_);
-    }
-  }
   LoadedComponent(const LoadedComponent &) = delete;
   LoadedComponent &operator=(const LoadedComponent &) = delete;
-  HMODULE get() const { return module_; }
+  HMODULE get() const { return module_.get(); }
 
   // The bytes of a resource; empty when there is none.
   std::vector<BYTE> Resource(const wchar_t *type, const wchar_t *name) const {
-    HRSRC found = FindResourceW(module_, name, type);
+    HRSRC found = FindResourceW(module_.get(), name, type);
     if (found == nullptr) {
       return {};
     }
-    const auto *bytes = static_cast<const BYTE *>(LockResource(LoadResource(module_, found)));
-    return std::vector<BYTE>(bytes, bytes + SizeofResource(module_, found));
+    const auto *bytes = static_cast<const BYTE *>(LockResource(LoadResource(module_.get(), found)));
+    return std::vector<BYTE>(bytes, bytes + SizeofResource(module_.get(), found));
   }
 
 private:
-  HMODULE module_;
+  UniqueModule module_;
 };
 
 class ComponentFileTest : public testing::Test {

@@ -6,8 +6,8 @@
 #include "tests/registration/registration_expectations.h"
 #include "tests/registration/registry_reading.h"
 
-#include "registration/registry_key.h"
 #include "registration/vostrel_h.h"
+#include "win/unique_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
   int Run(Regsvr32Action action) { return scope_->Run(TestProcessIs64Bit(), action, component_); }
 
   const std::wstring component_ = OwnComponentFile();
-  Apartment apartment_;
+  ComApartment apartment_;
   std::optional<CleanRegistrationScope> scope_;
 };
 
@@ -78,7 +78,7 @@ protected:
   void TearDown() override { EXPECT_EQ(scope_.Run(TestProcessIs64Bit(), Regsvr32Action::Unregister, component_), 0); }
 
   const std::wstring component_ = OwnComponentFile();
-  Apartment apartment_;
+  ComApartment apartment_;
   // What unregistering leaves is RegistrationTest's to check.
   CleanRegistrationScope scope_{Regsvr32Scope::Machine, false};
 };
@@ -111,7 +111,7 @@ TEST(FailedRegistrationTest, IsReportedAndTakesBackWhatItWrote) {
   CleanRegistrationScope scope(Regsvr32Scope::User);
   const wchar_t progIdKey[] = L"Software\\Classes\\Vostrel.NormDialog";
   {
-    RegistryKey key;
+    UniqueRegistryKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, progIdKey, 0, nullptr, REG_OPTION_VOLATILE,
                               KEY_WRITE | KEY_WOW64_64KEY, nullptr, key.put(), nullptr),
               ERROR_SUCCESS);

@@ -1,6 +1,6 @@
 #include "tests/registration/registry_reading.h"
 
-#include "registration/registry_key.h"
+#include "win/unique_handle.h"
 
 std::wstring ClassesRootOf(bool sixtyFourBit) {
   return sixtyFourBit ? L"Software\\Classes" : L"Software\\Classes\\Wow6432Node";
@@ -9,7 +9,7 @@ std::wstring ClassesRootOf(bool sixtyFourBit) {
 bool TestProcessIs64Bit() { return sizeof(void *) == 8; }
 
 std::optional<std::wstring> ReadText(HKEY root, const std::wstring &path, const std::wstring &name) {
-  RegistryKey key;
+  UniqueRegistryKey key;
   if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS) {
     return std::nullopt;
   }
@@ -30,7 +30,7 @@ std::optional<std::wstring> ReadText(HKEY root, const std::wstring &path, const 
 }
 
 bool KeyExists(HKEY root, const std::wstring &path) {
-  RegistryKey key;
+  UniqueRegistryKey key;
   return RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS;
 }
 

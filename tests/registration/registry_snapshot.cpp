@@ -1,6 +1,6 @@
 #include "tests/registration/registry_snapshot.h"
 
-#include "registration/registry_key.h"
+#include "win/unique_handle.h"
 
 #include <cwchar>
 #include <vector>
@@ -24,7 +24,7 @@ std::wstring Describe(DWORD type, const std::vector<BYTE> &data) {
 } // namespace
 
 RegistrySnapshot::RegistrySnapshot(HKEY root, const std::wstring &path) {
-  RegistryKey key;
+  UniqueRegistryKey key;
   if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS) {
     Add(key.get(), path);
   }
@@ -57,7 +57,7 @@ void RegistrySnapshot::Add(HKEY key, const std::wstring &path) {
     if (RegEnumKeyExW(key, index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
       break;
     }
-    RegistryKey childKey;
+    UniqueRegistryKey childKey;
     if (RegOpenKeyExW(key, child, 0, KEY_READ | KEY_WOW64_64KEY, childKey.put()) == ERROR_SUCCESS) {
       Add(childKey.get(), path + L"\\" + std::wstring(child, length));
     } else {

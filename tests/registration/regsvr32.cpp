@@ -2,6 +2,8 @@
 
 #include "tests/registration/registry_reading.h"
 
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 #include <stdexcept>
@@ -23,12 +25,6 @@ std::wstring Regsvr32Path(bool sixtyFourBit) {
   return std::wstring(folder) + L"\\regsvr32.exe";
 }
 
-// Closes a handle it owns.
-struct HandleOwner {
-  HANDLE handle;
-  ~HandleOwner() { CloseHandle(handle); }
-};
-
 } // namespace
 
 int RunRegsvr32(bool sixtyFourBit, Regsvr32Action action, Regsvr32Scope scope, const std::wstring &componentFile) {
@@ -48,8 +44,8 @@ int RunRegsvr32(bool sixtyFourBit, Regsvr32Action action, Regsvr32Scope scope, c
                       &process)) {
     throw std::runtime_error("regsvr32 did not start");
   }
-  const HandleOwner processOwner{process.hProcess};
-  const HandleOwner threadOwner{process.hThread};
+  const UniqueKernelHandle processOwner(process.hProcess);
+  const UniqueKernelHandle threadOwner(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);

@@ -2,34 +2,32 @@
 #include "tests/registration/component_files.h"
 
 #include "registration/vostrel_h.h"
+#include "win/automation.h"
+#include "win/com_ptr.h"
 
 #include <gtest/gtest.h>
 
 #include <oleauto.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-// Owns one reference.
-template <class T> class Reference {
-public:
-  Reference() = default;
-  Reference(const Reference &) = delete;
-  Reference &operator=(const Reference &) = delete;
-  ~Reference() {
-    if (pointer_ != nullptr) {
-      pointer_->Release();
-    }
-  }
-  T *operator->() const { return pointer_; }
-  T *get() const { return pointer_; }
-  T **put() { return &pointer_; }
-
-private:
-  T *pointer_ = nullptr;
-};
+// The automation type of a member's value type in the member list.
+template <class T> constexpr VARTYPE VarTypeOf() {
+  if constexpr (std::is_same_v<T, BSTR>)
+    return VT_BSTR;
+  else if constexpr (std::is_same_v<T, long>)
+    return VT_I4;
+  else if constexpr (std::is_same_v<T, VARIANT_BOOL>)
+    return VT_BOOL;
+  else if constexpr (std::is_same_v<T, VARIANT>)
+    return VT_VARIANT;
+  else
+    static_assert(sizeof(T) == 0, "a value type the member list does not use");
+}
 
 GUID Guid(const wchar_t *text) {
   GUID guid{};
@@ -38,11 +36,9 @@ GUID Guid(const wchar_t *text) {
 }
 
 std::wstring NameOf(ITypeInfo *info, MEMBERID member = MEMBERID_NIL) {
-  BSTR name = nullptr;
-  info->GetDocumentation(member, &name, nullptr, nullptr, nullptr);
-  std::wstring text = name != nullptr ? std::wstring(name, SysStringLen(name)) : L"";
-  SysFreeString(name);
-  return text;
+  UniqueBstr name;
+  info->GetDocumentation(member, name.put(), nullptr, nullptr, nullptr);
+  return std::wstring(name.view());
 }
 
 // The fixed identifiers of the component, spelled out so that a change to them shows here.
@@ -61,7 +57,7 @@ protected:
 
   // The type at `index` with its attributes.
   struct Type {
-    Reference<ITypeInfo> info;
+    ComPtr<ITypeInfo> info;
     TYPEATTR *attributes = nullptr;
     ~Type() {
       if (attributes != nullptr) {
@@ -75,20 +71,20 @@ protected:
     ASSERT_EQ(info->GetTypeAttr(&type.attributes), S_OK);
   }
   void OpenAt(UINT index, Type &type) {
-    Reference<ITypeInfo> info;
+    ComPtr<ITypeInfo> info;
     ASSERT_EQ(library_->GetTypeInfo(index, info.put()), S_OK);
     Open(info.get(), type);
   }
   // The type that `info` implements or derives from at `index`; -1 is the vtable half of a dual
   // interface.
-  void OpenImplemented(ITypeInfo *info, UINT index, Reference<ITypeInfo> &implemented) {
+  void OpenImplemented(ITypeInfo *info, UINT index, ComPtr<ITypeInfo> &implemented) {
     HREFTYPE reference = 0;
     ASSERT_EQ(info->GetRefTypeOfImplType(index, &reference), S_OK);
     ASSERT_EQ(info->GetRefTypeInfo(reference, implemented.put()), S_OK);
   }
 
   const std::wstring component_ = OwnComponentFile();
-  Reference<ITypeLib> library_;
+  ComPtr<ITypeLib> library_;
 };
 
 TEST_F(TypeLibraryTest, IsTheControlLibraryVostrel13ForUsEnglish) {
@@ -103,13 +99,11 @@ TEST_F(TypeLibraryTest, IsTheControlLibraryVostrel13ForUsEnglish) {
   EXPECT_FALSE(attributes->wLibFlags & (LIBFLAG_FRESTRICTED | LIBFLAG_FHIDDEN));
   library_->ReleaseTLibAttr(attributes);
 
-  BSTR name = nullptr;
-  BSTR helpString = nullptr;
-  ASSERT_EQ(library_->GetDocumentation(-1, &name, &helpString, nullptr, nullptr), S_OK);
-  EXPECT_STREQ(name, L"Vostrel");
-  EXPECT_STREQ(helpString, L"Vostrel");
-  SysFreeString(name);
-  SysFreeString(helpString);
+  UniqueBstr name;
+  UniqueBstr helpString;
+  ASSERT_EQ(library_->GetDocumentation(-1, name.put(), helpString.put(), nullptr, nullptr), S_OK);
+  EXPECT_STREQ(name.get(), L"Vostrel");
+  EXPECT_STREQ(helpString.get(), L"Vostrel");
 }
 
 TEST_F(TypeLibraryTest, HoldsTheInterfaceTheClassAndTheEventInterfaceInThatOrder) {
@@ -149,30 +143,20 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
     MEMBERID id;
     VARTYPE type; // of the value a getter returns or a setter takes; VT_EMPTY for none
   };
+  // One slot per method and getter, two for a property with a setter, from the member list.
   const Member expected[] = {
-      {L"ShowOpen", INVOKE_FUNC, 0x6003000b, VT_EMPTY},
-      {L"InitDir", INVOKE_PROPERTYGET, 0x68030009, VT_BSTR},
-      {L"InitDir", INVOKE_PROPERTYPUT, 0x68030009, VT_BSTR},
-      {L"FileCount", INVOKE_PROPERTYGET, 0x68030008, VT_I4},
-      {L"FileNameArray", INVOKE_PROPERTYGET, 0x68030007, VT_VARIANT},
-      {L"DialogCaption", INVOKE_PROPERTYGET, 0x68030006, VT_BSTR},
-      {L"DialogCaption", INVOKE_PROPERTYPUT, 0x68030006, VT_BSTR},
-      {L"DirectoriesOnly", INVOKE_PROPERTYGET, 0x68030005, VT_BOOL},
-      {L"DirectoriesOnly", INVOKE_PROPERTYPUT, 0x68030005, VT_BOOL},
-      {L"Filter", INVOKE_PROPERTYGET, 0x68030004, VT_BSTR},
-      {L"Filter", INVOKE_PROPERTYPUT, 0x68030004, VT_BSTR},
-      {L"FilterIndex", INVOKE_PROPERTYGET, 0x68030003, VT_I4},
-      {L"FilterIndex", INVOKE_PROPERTYPUT, 0x68030003, VT_I4},
-      {L"Cancelled", INVOKE_PROPERTYGET, 0x68030002, VT_BOOL},
-      {L"DialogX", INVOKE_PROPERTYGET, 0x68030001, VT_I4},
-      {L"DialogX", INVOKE_PROPERTYPUT, 0x68030001, VT_I4},
-      {L"DialogY", INVOKE_PROPERTYGET, 0x68030000, VT_I4},
-      {L"DialogY", INVOKE_PROPERTYPUT, 0x68030000, VT_I4},
+#define NORMDIALOG_METHOD(name, dispid) {L## #name, INVOKE_FUNC, dispid, VT_EMPTY},
+#define NORMDIALOG_READ_ONLY(name, dispid, type) {L## #name, INVOKE_PROPERTYGET, dispid, VarTypeOf<type>()},
+#define NORMDIALOG_READ_WRITE(name, dispid, type)                                                                      \
+  {L## #name, INVOKE_PROPERTYGET, dispid, VarTypeOf<type>()},                                                          \
+      {L## #name, INVOKE_PROPERTYPUT, dispid, VarTypeOf<type>()},
+#include "registration/members.h"
   };
+  ASSERT_EQ(std::size(expected), 18u);
   Type dispatch;
   OpenAt(0, dispatch);
   // The vtable half of the dual interface.
-  Reference<ITypeInfo> vtableInfo;
+  ComPtr<ITypeInfo> vtableInfo;
   ASSERT_NO_FATAL_FAILURE(OpenImplemented(dispatch.info.get(), static_cast<UINT>(-1), vtableInfo));
   Type vtable;
   Open(vtableInfo.get(), vtable);
@@ -223,12 +207,12 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
 TEST_F(TypeLibraryTest, TheInterfaceDerivesFromIDispatchOfTheStandardOleLibrary) {
   Type dispatch;
   OpenAt(0, dispatch);
-  Reference<ITypeInfo> vtable;
+  ComPtr<ITypeInfo> vtable;
   ASSERT_NO_FATAL_FAILURE(OpenImplemented(dispatch.info.get(), static_cast<UINT>(-1), vtable));
-  Reference<ITypeInfo> base;
+  ComPtr<ITypeInfo> base;
   ASSERT_NO_FATAL_FAILURE(OpenImplemented(vtable.get(), 0, base));
   EXPECT_EQ(NameOf(base.get()), L"IDispatch");
-  Reference<ITypeLib> baseLibrary;
+  ComPtr<ITypeLib> baseLibrary;
   UINT index = 0;
   ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.put(), &index), S_OK);
   TLIBATTR *attributes = nullptr;
@@ -254,7 +238,7 @@ TEST_F(TypeLibraryTest, TheClassServesTheInterfaceAndSourcesTheEmptyEventInterfa
     INT flags = 0;
     ASSERT_EQ(coclass.info->GetImplTypeFlags(index, &flags), S_OK);
     EXPECT_EQ(flags, expected[index].flags);
-    Reference<ITypeInfo> implemented;
+    ComPtr<ITypeInfo> implemented;
     ASSERT_NO_FATAL_FAILURE(OpenImplemented(coclass.info.get(), index, implemented));
     Type type;
     Open(implemented.get(), type);

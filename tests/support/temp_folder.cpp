@@ -1,7 +1,7 @@
 #include "tests/support/temp_folder.h"
 
-#include "helpers/find_handle.h"
 #include "helpers/text_helpers.h"
+#include "win/unique_handle.h"
 
 #include <stdexcept>
 #include <string>
@@ -11,38 +11,17 @@ void CheckWin32(bool ok, const char *what) {
     throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
 }
 
-namespace {
-
-// Owns a file handle from CreateFileW.
-class FileHandle {
-public:
-  explicit FileHandle(HANDLE handle) noexcept : handle_(handle) {}
-  FileHandle(const FileHandle &) = delete;
-  FileHandle &operator=(const FileHandle &) = delete;
-  ~FileHandle() {
-    if (valid())
-      CloseHandle(handle_);
-  }
-
-  bool valid() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-  HANDLE handle_;
-};
-
-} // namespace
-
 bool CreateEmptyFile(const std::wstring &path, DWORD attributes) {
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
-  return file.valid();
+  const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+  return static_cast<bool>(file);
 }
 
 void RemoveTree(const std::wstring &folder) {
   const std::wstring prefix = WithBackslash(folder);
   {
     WIN32_FIND_DATAW record;
-    const FindHandle search(FindFirstFileW((prefix + L"*").c_str(), &record));
-    for (bool more = search.valid(); more; more = FindNextFileW(search.get(), &record) != FALSE) {
+    const UniqueFindHandle search(FindFirstFileW((prefix + L"*").c_str(), &record));
+    for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE) {
       const std::wstring_view name = CutAtNul({record.cFileName, MAX_PATH});
       if (name == L"." || name == L"..")
         continue;

@@ -1,0 +1,107 @@
+// The owners of system handles: each closes exactly once, moves give the handle away, and the
+// value that holds nothing is never closed.
+#include "win/scope_exit.h"
+#include "win/unique_handle.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> closed;
+
+struct RecordClose {
+  static int Invalid() noexcept { return -1; }
+  static void Close(int handle) noexcept { closed.push_back(handle); }
+};
+using Recorded = UniqueHandle<int, RecordClose>;
+
+class UniqueHandleTest : public testing::Test {
+protected:
+  void SetUp() override { closed.clear(); }
+};
+
+TEST_F(UniqueHandleTest, ClosesOnceAtTheEndAndNeverTheInvalidValue) {
+  {
+    const Recorded none;
+    EXPECT_FALSE(none);
+    const Recorded held(7);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(held.get(), 7);
+  }
+  EXPECT_EQ(closed, std::vector<int>{7});
+}
+
+TEST_F(UniqueHandleTest, MovesGiveTheHandleAwayAndAssignmentClosesTheOldOne) {
+  Recorded first(1);
+  Recorded second(std::move(first));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(second.get(), 1);
+  Recorded third(3);
+  third = std::move(second);
+  EXPECT_EQ(closed, std::vector<int>{3});
+  EXPECT_EQ(third.get(), 1);
+  third = std::move(third);
+  EXPECT_EQ(third.get(), 1) << "a move onto itself keeps the handle";
+  EXPECT_EQ(closed, std::vector<int>{3});
+}
+
+TEST_F(UniqueHandleTest, PutResetAndReleaseHandOverAsTheySay) {
+  Recorded held(1);
+  *held.put() = 2;
+  EXPECT_EQ(closed, std::vector<int>{1}) << "put closes what was held";
+  held.reset(3);
+  EXPECT_EQ(closed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(held.release(), 3);
+  EXPECT_FALSE(held);
+  held.reset();
+  EXPECT_EQ(closed, (std::vector<int>{1, 2})) << "a released handle is the caller's";
+}
+
+TEST(UniqueFindHandle, TheInvalidHandleValueHoldsNothing) {
+  WIN32_FIND_DATAW found;
+  const UniqueFindHandle search(FindFirstFileW(L"C:\\no such folder\\*", &found));
+  EXPECT_EQ(search.get(), INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(search);
+  const UniqueFindHandle windows(FindFirstFileW(L"C:\\windows\\*", &found));
+  EXPECT_TRUE(windows);
+}
+
+TEST(GdiOwners, ADeviceContextABitmapAndASelectionComeBackInOrder) {
+  const UniqueDC dc(CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(dc);
+  UniqueBitmap bitmap(CreateBitmap(4, 4, 1, 32, nullptr));
+  ASSERT_TRUE(bitmap);
+  const HGDIOBJ before = GetCurrentObject(dc.get(), OBJ_BITMAP);
+  {
+    const SelectionRestore selected = SelectInto(dc.get(), bitmap.get());
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BITMAP), bitmap.get());
+  }
+  EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BITMAP), before) << "the selection is put back";
+  const HBITMAP handle = bitmap.get();
+  bitmap.reset();
+  EXPECT_EQ(GetObjectType(handle), 0u) << "the bitmap was deleted";
+  const UniqueWindowDC screen = WindowDCOf(nullptr);
+  EXPECT_TRUE(screen);
+}
+
+TEST(UniqueImageList, DestroysTheList) {
+  UniqueImageList list(ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(ImageList_GetImageCount(list.get()), 0);
+}
+
+TEST(ScopeExit, RunsAtTheEndUnlessDismissed) {
+  int runs = 0;
+  {
+    const ScopeExit count([&] { ++runs; });
+  }
+  {
+    ScopeExit dismissed([&] { ++runs; });
+    dismissed.dismiss();
+  }
+  EXPECT_EQ(runs, 1);
+}
+
+} // namespace

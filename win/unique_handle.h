@@ -1,0 +1,133 @@
+#pragma once
+// Move-only owners of system handles: one template, one close function per kind.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <utility>
+
+// Owns one handle of type T and closes it once with Close::Close. Close::Invalid() is the value
+// that holds nothing (null unless the kind says otherwise); it is never closed.
+template <class T, class Close> class UniqueHandle {
+public:
+  UniqueHandle() noexcept = default;
+  explicit UniqueHandle(T handle) noexcept : handle_(handle) {}
+  UniqueHandle(UniqueHandle &&other) noexcept : handle_(other.release()) {}
+  UniqueHandle &operator=(UniqueHandle &&other) noexcept {
+    if (this != &other)
+      reset(other.release());
+    return *this;
+  }
+  UniqueHandle(const UniqueHandle &) = delete;
+  UniqueHandle &operator=(const UniqueHandle &) = delete;
+  ~UniqueHandle() { reset(); }
+
+  T get() const noexcept { return handle_; }
+  explicit operator bool() const noexcept { return !(handle_ == Close::Invalid()); }
+
+  // The address to receive a new handle; closes the one held.
+  T *put() noexcept {
+    reset();
+    return &handle_;
+  }
+  // Gives the handle up without closing it.
+  T release() noexcept { return std::exchange(handle_, Close::Invalid()); }
+  // Closes the handle held and takes another (or none).
+  void reset(T handle = Close::Invalid()) noexcept {
+    const T old = std::exchange(handle_, handle);
+    if (!(old == Close::Invalid()))
+      Close::Close(old);
+  }
+
+private:
+  T handle_ = Close::Invalid();
+};
+
+namespace win_detail {
+template <class T> struct NullIsInvalid {
+  static T Invalid() noexcept { return nullptr; }
+};
+
+struct FindClose : NullIsInvalid<HANDLE> {
+  static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE handle) noexcept { ::FindClose(handle); }
+};
+
+struct CloseHandle : NullIsInvalid<HANDLE> {
+  static void Close(HANDLE handle) noexcept { ::CloseHandle(handle); }
+};
+
+struct CloseFileHandle : CloseHandle {
+  static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+};
+
+struct FreeLibrary : NullIsInvalid<HMODULE> {
+  static void Close(HMODULE module) noexcept { ::FreeLibrary(module); }
+};
+
+struct RegistryKeyClose : NullIsInvalid<HKEY> {
+  static void Close(HKEY key) noexcept { RegCloseKey(key); }
+};
+
+struct DeleteDC : NullIsInvalid<HDC> {
+  static void Close(HDC dc) noexcept { ::DeleteDC(dc); }
+};
+
+template <class T> struct DeleteObject : NullIsInvalid<T> {
+  static void Close(T object) noexcept { ::DeleteObject(object); }
+};
+
+struct ImageListDestroy : NullIsInvalid<HIMAGELIST> {
+  static void Close(HIMAGELIST list) noexcept { ImageList_Destroy(list); }
+};
+} // namespace win_detail
+
+// A kernel object: a process, a thread, an event.
+using UniqueKernelHandle = UniqueHandle<HANDLE, win_detail::CloseHandle>;
+// A file from CreateFileW, which fails with INVALID_HANDLE_VALUE.
+using UniqueFileHandle = UniqueHandle<HANDLE, win_detail::CloseFileHandle>;
+// A folder search from FindFirstFileExW.
+using UniqueFindHandle = UniqueHandle<HANDLE, win_detail::FindClose>;
+// A module loaded with LoadLibraryW.
+using UniqueModule = UniqueHandle<HMODULE, win_detail::FreeLibrary>;
+// An open registry key.
+using UniqueRegistryKey = UniqueHandle<HKEY, win_detail::RegistryKeyClose>;
+// A memory device context from CreateCompatibleDC.
+using UniqueDC = UniqueHandle<HDC, win_detail::DeleteDC>;
+// A GDI object: a bitmap, font, brush or pen.
+template <class T> using UniqueGdiObject = UniqueHandle<T, win_detail::DeleteObject<T>>;
+using UniqueBitmap = UniqueGdiObject<HBITMAP>;
+using UniqueBrush = UniqueGdiObject<HBRUSH>;
+// An image list from ImageList_Create.
+using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
+
+namespace win_detail {
+// A handle with what it belongs to, for the kinds given back with both: a window's device
+// context, and the object a selection replaced in its device context.
+template <class Owner, class Handle> struct HandleOf {
+  Owner owner{};
+  Handle handle{};
+  friend bool operator==(const HandleOf &, const HandleOf &) = default;
+  static HandleOf Invalid() noexcept { return {}; }
+};
+
+struct ReleaseDC : HandleOf<HWND, HDC> {
+  static void Close(HandleOf<HWND, HDC> held) noexcept { ::ReleaseDC(held.owner, held.handle); }
+};
+
+struct RestoreSelection : HandleOf<HDC, HGDIOBJ> {
+  static void Close(HandleOf<HDC, HGDIOBJ> held) noexcept { SelectObject(held.owner, held.handle); }
+};
+} // namespace win_detail
+
+// A window's device context from GetDC (owner: the window; handle: the DC), given back with ReleaseDC.
+using UniqueWindowDC = UniqueHandle<win_detail::HandleOf<HWND, HDC>, win_detail::ReleaseDC>;
+// The device context of a window (or of the screen, for none); named apart from ::GetWindowDC.
+inline UniqueWindowDC WindowDCOf(HWND window) noexcept { return UniqueWindowDC({window, GetDC(window)}); }
+
+// An object selected into a device context, the one it replaced put back at the end.
+using SelectionRestore = UniqueHandle<win_detail::HandleOf<HDC, HGDIOBJ>, win_detail::RestoreSelection>;
+inline SelectionRestore SelectInto(HDC dc, HGDIOBJ object) noexcept {
+  return SelectionRestore({dc, SelectObject(dc, object)});
+}
