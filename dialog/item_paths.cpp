@@ -3,16 +3,12 @@
 #include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
 
-namespace {
-bool EndsInDotOrSpace(std::wstring_view name) { return !name.empty() && (name.back() == L'.' || name.back() == L' '); }
-} // namespace
-
 ItemPaths::ItemPaths(std::wstring_view folder) : folder_(HostPath(WithBackslash(folder))) {
   folderExtended_ = IsExtendedLengthPath(folder_);
 }
 
 void ItemPaths::AppendPath(std::wstring &out, std::wstring_view name) const {
-  if (!folderExtended_ && EndsInDotOrSpace(name)) {
+  if (!folderExtended_ && HasComponentEndingInDotOrSpace(name)) {
     out += HostPath(folder_ + std::wstring(name));
     return;
   }

@@ -79,10 +79,6 @@ std::wstring MadeFull(std::wstring_view path, std::wstring_view currentFolder) {
   return Joined(currentFolder, path);
 }
 
-bool IsAbsolute(std::wstring_view path) {
-  return IsUnc(path) || (HasDrive(path) && path.size() >= 3 && IsSeparator(path[2]));
-}
-
 // Resolves "." and ".." over the components, never above the first `fixed` ones (the share).
 std::vector<std::wstring_view> Resolved(const std::vector<std::wstring_view> &parts, std::size_t fixed) {
   std::vector<std::wstring_view> kept;
@@ -102,11 +98,21 @@ std::vector<std::wstring_view> Resolved(const std::vector<std::wstring_view> &pa
 
 } // namespace
 
+bool IsFullPath(std::wstring_view path) {
+  return IsUnc(path) || (HasDrive(path) && path.size() >= 3 && IsSeparator(path[2]));
+}
+
 bool IsExtendedLengthPath(std::wstring_view path) { return path.starts_with(kExtendedPrefix); }
 
 bool HasComponentEndingInDotOrSpace(std::wstring_view path) {
-  for (const std::wstring_view part : Components(path)) {
-    if (part == L"." || part == L"..")
+  // A scan in place: the dialog asks this of every path it hands out.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !IsSeparator(path[i]))
+      continue;
+    const std::wstring_view part = path.substr(start, i - start);
+    start = i + 1;
+    if (part.empty() || part == L"." || part == L"..")
       continue;
     if (part.back() == L'.' || part.back() == L' ')
       return true;
@@ -117,7 +123,7 @@ bool HasComponentEndingInDotOrSpace(std::wstring_view path) {
 std::wstring ExtendedLengthForm(std::wstring_view path, std::wstring_view currentFolder) {
   if (path.empty() || IsExtendedLengthPath(path) || StartsWithIgnoringSlashes(path, kDevicePrefix))
     return std::wstring(path);
-  const std::wstring full = IsAbsolute(path) ? std::wstring(path) : MadeFull(path, currentFolder);
+  const std::wstring full = IsFullPath(path) ? std::wstring(path) : MadeFull(path, currentFolder);
   const bool unc = IsUnc(full);
   const std::wstring_view body = unc ? std::wstring_view(full) : std::wstring_view(full).substr(2);
   const std::vector<std::wstring_view> parts = Resolved(Components(body), unc ? 2 : 0);

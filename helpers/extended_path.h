@@ -12,6 +12,10 @@
 // The longest full path, in characters, that the ordinary form takes.
 inline constexpr std::size_t kLongestOrdinaryPath = 259;
 
+// True for a path that needs no current folder: a drive path such as C:\Data or a share
+// (\\server\share\..., the extended-length form among them).
+bool IsFullPath(std::wstring_view path);
+
 // True when the path is already in the extended-length form.
 bool IsExtendedLengthPath(std::wstring_view path);
 

@@ -19,12 +19,7 @@ std::wstring CurrentFolder() {
 }
 
 namespace {
-bool NeedsCurrentFolder(std::wstring_view path) {
-  const bool drivePath = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
-  const bool sharePath =
-      path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/');
-  return !path.empty() && !drivePath && !sharePath;
-}
+bool NeedsCurrentFolder(std::wstring_view path) { return !path.empty() && !IsFullPath(path); }
 } // namespace
 
 std::wstring FileSystemPath(std::wstring_view path) {

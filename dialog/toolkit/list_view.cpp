@@ -75,8 +75,11 @@ void ListView::SyncItemCount() {
   controlCount_ = items_.size();
   if (measuredItems_ < items_.size()) {
     LabelWidthMeter meter(reinterpret_cast<HFONT>(CallOriginal(WM_GETFONT, 0, 0)));
-    for (; measuredItems_ < items_.size(); ++measuredItems_)
-      widestLabel_ = std::max(widestLabel_, meter.Width(Label(items_[measuredItems_])));
+    std::wstring label; // one buffer for every label, so measuring allocates nothing per item
+    for (; measuredItems_ < items_.size(); ++measuredItems_) {
+      WriteLabel(items_[measuredItems_], label);
+      widestLabel_ = std::max(widestLabel_, meter.Width(label));
+    }
   }
   countStale_ = false;
   ApplyListColumnWidth();
@@ -102,10 +105,15 @@ void ListView::PrepareItemMetrics() {
   metricsTaken_ = true;
 }
 
-std::wstring ListView::Label(const ItemRecord &record) const {
-  std::wstring label = record.name;
+void ListView::WriteLabel(const ItemRecord &record, std::wstring &label) const {
+  label.assign(record.name);
   if (labelFormat_ != nullptr)
     labelFormat_(label, label.data());
+}
+
+std::wstring ListView::Label(const ItemRecord &record) const {
+  std::wstring label;
+  WriteLabel(record, label);
   return label;
 }
 

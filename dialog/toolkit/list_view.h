@@ -117,6 +117,8 @@ private:
   void SyncItemCount();
   void Clear();
   void PrepareItemMetrics();
+  // The label shown for an item: its name in the label format, written over what label held.
+  void WriteLabel(const ItemRecord &record, std::wstring &label) const;
   std::wstring Label(const ItemRecord &record) const;
   void NoteLabel(const ItemRecord &record);
   void ApplyListColumnWidth();

@@ -11,15 +11,15 @@ loader=$3
 shift 3
 if [ -z "${WINEPREFIX:-}" ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "run_at_dpi: WINEPREFIX is not a Wine prefix; run the tests through scripts/test.sh" >&2
-  exit 125
+  exit 1
 fi
 base=$WINEPREFIX
 own="$base-$name"
 rm -rf "$own"
-mkdir -p "$own/dosdevices" || exit 125
+mkdir -p "$own/dosdevices" || exit 1
 ln -s "$base/drive_c" "$own/dosdevices/c:"
 ln -s / "$own/dosdevices/z:"
-cp "$base/system.reg" "$base/user.reg" "$base/userdef.reg" "$base/.update-timestamp" "$own/" || exit 125
+cp "$base/system.reg" "$base/user.reg" "$base/userdef.reg" "$base/.update-timestamp" "$own/" || exit 1
 export WINEPREFIX="$own"
 cleanup() {
   wineserver -k 2>/dev/null
@@ -30,7 +30,7 @@ trap cleanup EXIT
 hex=$(printf '%08x' "$dpi")
 for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
   wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 </dev/null ||
-    { echo "run_at_dpi: could not set LogPixels ($hex) in $own" >&2; exit 125; }
+    { echo "run_at_dpi: could not set LogPixels ($hex) in $own" >&2; exit 1; }
 done
 export NORMDIALOG_EXPECTED_DPI="$dpi"
 "$(dirname "$0")/../../cmake/run-under-wine.sh" "$loader" "$@"
