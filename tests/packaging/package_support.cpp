@@ -1,13 +1,12 @@
 #include "tests/packaging/package_support.h"
 
 #include "tests/registration/registry_snapshot.h"
+#include "tests/support/program_run.h"
 #include "win/unique_handle.h"
 
 #include <msi.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -37,74 +36,7 @@ std::wstring SystemFolderOf(Arch arch) {
   return std::wstring(folder, length);
 }
 
-std::wstring TempFile() {
-  wchar_t folder[MAX_PATH];
-  wchar_t file[MAX_PATH];
-  GetTempPathW(MAX_PATH, folder);
-  GetTempFileNameW(folder, L"pkg", 0, file);
-  return file;
-}
-
-std::string ReadFileText(const std::wstring &path) {
-  std::ifstream stream(path.c_str(), std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
-}
-
 std::wstring Widened(const std::string &text) { return std::wstring(text.begin(), text.end()); }
-
-struct ProgramRun {
-  bool started = false;
-  bool finished = false; // within the time limit; the program is ended otherwise
-  DWORD exitCode = 0;
-  std::string output; // its standard output and error
-};
-
-// Runs a program with its output to a file. `whileRunning` is called every 100 ms until it
-// returns false or the program ends.
-template <class Poll> ProgramRun RunProgram(std::wstring commandLine, DWORD limitMilliseconds, Poll whileRunning) {
-  ProgramRun run;
-  const std::wstring outputFile = TempFile();
-  {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const UniqueFileHandle output(CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-    PROCESS_INFORMATION process{};
-    run.started = output && CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                           &startup, &process);
-    if (run.started) {
-      const UniqueKernelHandle processOwner(process.hProcess);
-      const UniqueKernelHandle threadOwner(process.hThread);
-      bool polling = true;
-      for (DWORD waited = 0; waited < limitMilliseconds; waited += 100) {
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) {
-          run.finished = true;
-          break;
-        }
-        polling = polling && whileRunning();
-      }
-      if (!run.finished) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, 5000);
-      }
-      GetExitCodeProcess(process.hProcess, &run.exitCode);
-    }
-  }
-  run.output = ReadFileText(outputFile);
-  DeleteFileW(outputFile.c_str());
-  return run;
-}
-
-ProgramRun RunProgram(const std::wstring &commandLine, DWORD limitMilliseconds) {
-  return RunProgram(commandLine, limitMilliseconds, [] { return false; });
-}
 
 std::wstring Quoted(const std::wstring &text) { return L"\"" + text + L"\""; }
 
