@@ -16,7 +16,13 @@ bool FileSystemFindsEntry(std::wstring_view path) {
   if (path.find(L'\0') != std::wstring_view::npos) {
     return false;
   }
+  // The system's path lengths are 16-bit counts of bytes: a longer path wraps round and names
+  // something else (a length of 0 answers "directory"), so no file system can hold one.
+  constexpr std::size_t kLongestSystemPath = 32767;
   const std::wstring text = FileSystemPath(path);
+  if (text.size() > kLongestSystemPath) {
+    return false;
+  }
   // A search finds files, folders and wildcard matches, but nothing for C:\ or a path that ends in
   // a backslash; the attribute query covers those.
   WIN32_FIND_DATAW found;

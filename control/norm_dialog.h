@@ -116,6 +116,8 @@ private:
 
   void UserControl_Initialize();
   HRESULT LoadTypeInfo() noexcept;
+  // The primary verb: in-place activation in the given site, else in the client site.
+  HRESULT InPlaceActivate(IOleClientSite *site) noexcept;
 
   ComPtr<ITypeInfo> typeInfo_;
   ComPtr<ITypeInfo> classInfo_;
@@ -126,5 +128,5 @@ private:
   DWORD viewAspects_ = 0;
   DWORD viewAdviseFlags_ = 0;
   SIZEL extent_{};
-  bool inPlaceActive_ = false;
+  ComPtr<IOleInPlaceSite> inPlaceSite_; // the site the control is in-place active in, if any
 };

@@ -5,6 +5,7 @@
 #include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -63,6 +64,14 @@ STDMETHODIMP NormDialog::GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT count, 
   if (iid != IID_NULL) {
     return DISP_E_UNKNOWNINTERFACE;
   }
+  // The system's helper reads the first name and writes every identifier unchecked.
+  if (count == 0) {
+    return E_INVALIDARG;
+  }
+  if (names == nullptr || ids == nullptr ||
+      std::any_of(names, names + count, [](LPOLESTR n) { return n == nullptr; })) {
+    return E_POINTER;
+  }
   return DispGetIDsOfNames(typeInfo_.get(), names, count, ids);
 }
 
@@ -70,6 +79,14 @@ STDMETHODIMP NormDialog::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPAR
                                 EXCEPINFO *exception, UINT *argumentError) noexcept {
   if (iid != IID_NULL) {
     return DISP_E_UNKNOWNINTERFACE;
+  }
+  if (parameters == nullptr) {
+    return E_POINTER;
+  }
+  if ((parameters->cArgs > 0 && parameters->rgvarg == nullptr) ||
+      (parameters->cNamedArgs > 0 && parameters->rgdispidNamedArgs == nullptr) ||
+      parameters->cNamedArgs > parameters->cArgs) {
+    return E_INVALIDARG;
   }
   // A failing member leaves its description in the thread's error information, which the type
   // information's Invoke copies into EXCEPINFO.

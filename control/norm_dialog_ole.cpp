@@ -3,6 +3,8 @@
 #include "control/component_numbers.h"
 #include "control/norm_dialog.h"
 
+#include <utility>
+
 STDMETHODIMP NormDialog::SetClientSite(IOleClientSite *site) noexcept {
   clientSite_ = ComPtr<IOleClientSite>::Copy(site);
   return S_OK;
@@ -51,28 +53,38 @@ STDMETHODIMP NormDialog::DoVerb(LONG verb, LPMSG, IOleClientSite *site, LONG, HW
   case OLEIVERB_PRIMARY:
   case OLEIVERB_SHOW:
   case OLEIVERB_INPLACEACTIVATE:
-  case OLEIVERB_UIACTIVATE: {
-    if (inPlaceActive_) {
-      return S_OK;
-    }
-    ComPtr<IOleClientSite> activeSite = site != nullptr ? ComPtr<IOleClientSite>::Copy(site) : clientSite_;
-    auto inPlaceSite = activeSite.try_as<IOleInPlaceSite>();
-    if (!inPlaceSite) {
-      return S_OK; // nowhere to activate in; there is nothing to show either
-    }
-    if (inPlaceSite->CanInPlaceActivate() != S_OK) {
-      return E_FAIL;
-    }
-    RETURN_IF_FAILED(inPlaceSite->OnInPlaceActivate());
-    inPlaceActive_ = true;
-    return S_OK;
-  }
+  case OLEIVERB_UIACTIVATE:
+    return InPlaceActivate(site);
   case OLEIVERB_HIDE:
   case OLEIVERB_DISCARDUNDOSTATE:
     return S_OK;
   default:
-    return verb < 0 ? E_NOTIMPL : OLEOBJ_S_INVALIDVERB;
+    if (verb < 0) {
+      return E_NOTIMPL;
+    }
+    // An unknown positive verb runs the primary one.
+    RETURN_IF_FAILED(InPlaceActivate(site));
+    return OLEOBJ_S_INVALIDVERB;
   }
+}
+
+HRESULT NormDialog::InPlaceActivate(IOleClientSite *site) noexcept {
+  if (inPlaceSite_) {
+    return S_OK;
+  }
+  const ComPtr<IOleClientSite> activeSite = site != nullptr ? ComPtr<IOleClientSite>::Copy(site) : clientSite_;
+  auto inPlaceSite = activeSite.try_as<IOleInPlaceSite>();
+  if (!inPlaceSite) {
+    return S_OK; // nowhere to activate in; there is nothing to show either
+  }
+  if (inPlaceSite->CanInPlaceActivate() != S_OK) {
+    return E_FAIL;
+  }
+  RETURN_IF_FAILED(inPlaceSite->OnInPlaceActivate());
+  // The site told it is active is the one told when it no longer is, whatever the client site
+  // becomes meanwhile.
+  inPlaceSite_ = std::move(inPlaceSite);
+  return S_OK;
 }
 
 STDMETHODIMP NormDialog::EnumVerbs(IEnumOLEVERB **verbs) noexcept { return OleRegEnumVerbs(CLSID_NormDialog, verbs); }
@@ -127,11 +139,12 @@ STDMETHODIMP NormDialog::EnumAdvise(IEnumSTATDATA **advises) noexcept {
   return adviseHolder_ ? adviseHolder_->EnumAdvise(advises) : E_FAIL;
 }
 
-STDMETHODIMP NormDialog::GetMiscStatus(DWORD, DWORD *status) noexcept {
+STDMETHODIMP NormDialog::GetMiscStatus(DWORD aspect, DWORD *status) noexcept {
   if (status == nullptr) {
     return E_POINTER;
   }
-  *status = kMiscStatus;
+  // As the MiscStatus keys say: the flags belong to the content aspect, the others have none.
+  *status = aspect == DVASPECT_CONTENT ? kMiscStatus : 0;
   return S_OK;
 }
 
@@ -165,12 +178,8 @@ STDMETHODIMP NormDialog::GetWindow(HWND *window) noexcept {
 STDMETHODIMP NormDialog::ContextSensitiveHelp(BOOL) noexcept { return E_NOTIMPL; }
 
 STDMETHODIMP NormDialog::InPlaceDeactivate() noexcept {
-  if (!inPlaceActive_) {
-    return S_OK;
-  }
-  inPlaceActive_ = false;
-  if (auto inPlaceSite = clientSite_.try_as<IOleInPlaceSite>()) {
-    inPlaceSite->OnInPlaceDeactivate();
+  if (const ComPtr<IOleInPlaceSite> site = std::exchange(inPlaceSite_, nullptr)) {
+    site->OnInPlaceDeactivate();
   }
   return S_OK;
 }
@@ -192,9 +201,9 @@ STDMETHODIMP NormDialog::GetClassID(CLSID *clsid) noexcept {
 // Nothing is saved with the host's form: loading and saving succeed and carry nothing.
 STDMETHODIMP NormDialog::IsDirty() noexcept { return S_FALSE; }
 
-STDMETHODIMP NormDialog::Load(IStream *) noexcept { return S_OK; }
+STDMETHODIMP NormDialog::Load(IStream *stream) noexcept { return stream != nullptr ? S_OK : E_POINTER; }
 
-STDMETHODIMP NormDialog::Save(IStream *, BOOL) noexcept { return S_OK; }
+STDMETHODIMP NormDialog::Save(IStream *stream, BOOL) noexcept { return stream != nullptr ? S_OK : E_POINTER; }
 
 STDMETHODIMP NormDialog::GetSizeMax(ULARGE_INTEGER *size) noexcept {
   if (size == nullptr) {
@@ -206,9 +215,9 @@ STDMETHODIMP NormDialog::GetSizeMax(ULARGE_INTEGER *size) noexcept {
 
 STDMETHODIMP NormDialog::InitNew() noexcept { return S_OK; }
 
-STDMETHODIMP NormDialog::Load(IPropertyBag *, IErrorLog *) noexcept { return S_OK; }
+STDMETHODIMP NormDialog::Load(IPropertyBag *bag, IErrorLog *) noexcept { return bag != nullptr ? S_OK : E_POINTER; }
 
-STDMETHODIMP NormDialog::Save(IPropertyBag *, BOOL, BOOL) noexcept { return S_OK; }
+STDMETHODIMP NormDialog::Save(IPropertyBag *bag, BOOL, BOOL) noexcept { return bag != nullptr ? S_OK : E_POINTER; }
 
 STDMETHODIMP NormDialog::EnumConnectionPoints(IEnumConnectionPoints **points) noexcept {
   return EnumerateOneConnectionPoint(&eventsPoint_, points);

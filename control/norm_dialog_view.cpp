@@ -3,30 +3,61 @@
 #include "control/component_numbers.h"
 #include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
-#include "win/unique_handle.h"
 
-STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG, void *, DVTARGETDEVICE *, HDC, HDC dc, LPCRECTL bounds, LPCRECTL,
-                              BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) noexcept {
+#include <cstdlib>
+
+namespace {
+// The design face as the resource holds it: a packed DIB, header and colours before the bits.
+struct PackedDib {
+  const BITMAPINFO *info = nullptr;
+  const void *bits = nullptr;
+};
+
+PackedDib DesignFace() noexcept {
+  const HRSRC found = FindResourceW(ThisModule(), MAKEINTRESOURCEW(IDB_DESIGN_FACE), RT_BITMAP);
+  const HGLOBAL loaded = found != nullptr ? LoadResource(ThisModule(), found) : nullptr;
+  const auto *info = static_cast<const BITMAPINFO *>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  if (info == nullptr || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) {
+    return {};
+  }
+  const BITMAPINFOHEADER &header = info->bmiHeader;
+  DWORD colours = header.biClrUsed;
+  if (colours == 0 && header.biBitCount <= 8) {
+    colours = 1u << header.biBitCount;
+  }
+  const DWORD masks = header.biCompression == BI_BITFIELDS ? 3 : 0;
+  const auto *bits = reinterpret_cast<const BYTE *>(info) + header.biSize + (colours + masks) * sizeof(RGBQUAD);
+  return {info, bits};
+}
+} // namespace
+
+STDMETHODIMP NormDialog::Draw(DWORD aspect, LONG index, void *, DVTARGETDEVICE *, HDC, HDC dc, LPCRECTL bounds,
+                              LPCRECTL, BOOL(STDMETHODCALLTYPE *)(ULONG_PTR), ULONG_PTR) noexcept {
   if (aspect != DVASPECT_CONTENT && aspect != DVASPECT_ICON && aspect != DVASPECT_THUMBNAIL) {
     return DV_E_DVASPECT;
   }
-  if (dc == nullptr || bounds == nullptr) {
+  if (aspect == DVASPECT_CONTENT && index != -1) {
+    return DV_E_LINDEX;
+  }
+  if (dc == nullptr || bounds == nullptr || GetObjectType(dc) == 0) {
     return E_INVALIDARG;
   }
-  const UniqueBitmap face(static_cast<HBITMAP>(
-      LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDB_DESIGN_FACE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  const UniqueDC source(CreateCompatibleDC(dc));
-  if (!face || !source) {
-    return E_OUTOFMEMORY;
+  const PackedDib face = DesignFace();
+  if (face.info == nullptr) {
+    return E_FAIL;
   }
-  BITMAP size{};
-  GetObjectW(face.get(), sizeof(size), &size);
-  const SelectionRestore selected = SelectInto(source.get(), face.get());
-  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  const BOOL drawn = StretchBlt(dc, bounds->left, bounds->top, bounds->right - bounds->left,
-                                bounds->bottom - bounds->top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-  SetStretchBltMode(dc, oldMode);
-  return drawn ? S_OK : E_FAIL;
+  // Straight from the bits, with no memory DC: printers and both kinds of metafile take this
+  // as well as the screen does.
+  const BITMAPINFOHEADER &header = face.info->bmiHeader;
+  const int saved = SaveDC(dc); // recorded in a metafile too, so the mode is put back there as well
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const int lines =
+      StretchDIBits(dc, bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top, 0, 0,
+                    header.biWidth, std::abs(header.biHeight), face.bits, face.info, DIB_RGB_COLORS, SRCCOPY);
+  if (saved != 0) {
+    RestoreDC(dc, -1);
+  }
+  return lines > 0 ? S_OK : E_FAIL;
 }
 
 STDMETHODIMP NormDialog::GetColorSet(DWORD, LONG, void *, DVTARGETDEVICE *, HDC, LOGPALETTE **colors) noexcept {

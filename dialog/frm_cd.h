@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The file dialog window: its controls, its image list and its form-level variables, with
 // every event wired to its handler. Laid out in frm_cd_layout.cpp; the view buttons' handlers
@@ -34,6 +35,8 @@ public:
 
   // Form-level variables.
   std::wstring CurrentPattern;
+  // The patterns of the filters cboFilter shows, element for element, as the window loaded them.
+  std::vector<std::wstring> ShownFilterPatterns;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
 

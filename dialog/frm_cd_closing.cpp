@@ -60,7 +60,8 @@ void frmCD::cmdCanc_Click() {
 }
 
 void frmCD::Form_QueryUnload(int & /*Cancel*/, int UnloadMode) {
-  if (UnloadMode == kUnloadFromControlMenu) {
+  // Closed from outside the dialog's own buttons: the host gets what Cancel gives.
+  if (UnloadMode == kUnloadFromControlMenu || UnloadMode == kUnloadWindowDestroyed) {
     ThreadSettings().Cancelled = VARIANT_TRUE;
   }
 }

@@ -52,6 +52,9 @@ void frmCD::Form_Load() {
     ShowFolder(settings.InitDir);
     return;
   }
+  // The window lists with the filters it shows: a host may set another Filter while the dialog is
+  // open (from a timer or event inside its loop), and that list takes effect at the next dialog.
+  ShownFilterPatterns = *settings.FilterPatterns;
   const std::vector<std::wstring> &names = *settings.FilterNames;
   for (std::size_t i = 0; i < names.size(); ++i) {
     cboFilter.AddItem(names[i]);
@@ -66,8 +69,15 @@ void frmCD::Form_Load() {
 }
 
 void frmCD::cboFilter_Click() {
-  const auto k = static_cast<std::size_t>(cboFilter.ItemData(cboFilter.ListIndex()));
-  CurrentPattern = (*ThreadSettings().FilterPatterns)[k];
+  const int position = cboFilter.ListIndex();
+  if (position < 0) {
+    return;
+  }
+  const auto k = static_cast<std::size_t>(cboFilter.ItemData(position));
+  if (k >= ShownFilterPatterns.size()) {
+    return;
+  }
+  CurrentPattern = ShownFilterPatterns[k];
   ShowFolder(cboPath.Text());
 }
 

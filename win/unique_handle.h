@@ -81,6 +81,10 @@ template <class T> struct DeleteObject : NullIsInvalid<T> {
 struct ImageListDestroy : NullIsInvalid<HIMAGELIST> {
   static void Close(HIMAGELIST list) noexcept { ImageList_Destroy(list); }
 };
+
+struct DestroyWindow : NullIsInvalid<HWND> {
+  static void Close(HWND window) noexcept { ::DestroyWindow(window); }
+};
 } // namespace win_detail
 
 // A kernel object: a process, a thread, an event.
@@ -101,6 +105,8 @@ using UniqueBitmap = UniqueGdiObject<HBITMAP>;
 using UniqueBrush = UniqueGdiObject<HBRUSH>;
 // An image list from ImageList_Create.
 using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
+// A window of the calling thread's own from CreateWindowExW.
+using UniqueWindow = UniqueHandle<HWND, win_detail::DestroyWindow>;
 
 namespace win_detail {
 // A handle with what it belongs to, for the kinds given back with both: a window's device

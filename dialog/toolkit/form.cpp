@@ -121,6 +121,24 @@ bool Form::RunUnload(int unloadMode) {
   return true;
 }
 
+void Form::UnloadForDestroyedWindow() noexcept {
+  unloading_ = true;
+  try {
+    int cancel = 0;
+    RaiseEvent(QueryUnload, cancel, kUnloadWindowDestroyed);
+    cancel = 0; // the window goes whatever the handler says
+    RaiseEvent(Unload, cancel);
+  } catch (...) {
+    RecordFailure(std::current_exception());
+  }
+  unloading_ = false;
+  loaded_ = false;
+  if (modalShowRunning_) {
+    // The window takes no more messages: the thread's queue wakes the modal loop.
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+  }
+}
+
 void Form::DestroyWindowNow() {
   if (window_ != nullptr)
     DestroyWindow(window_); // WM_DESTROY detaches the controls
@@ -299,6 +317,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindowNow();
     return 0;
   case WM_DESTROY:
+    // The form's own unload has cleared loaded_ before it destroys the window.
+    if (loaded_ && !unloading_)
+      UnloadForDestroyedWindow();
     for (Control *control : tabOrder_)
       control->Detach();
     break;

@@ -23,6 +23,9 @@ struct FormDesign {
 // Unload causes handed to QueryUnload.
 inline constexpr int kUnloadFromControlMenu = 0; // the close box, the control menu, Alt+F4
 inline constexpr int kUnloadFromCode = 1;
+// Other code destroyed the window (a host tearing down its windows, or an owner that closes);
+// the unload cannot be cancelled then.
+inline constexpr int kUnloadWindowDestroyed = 5;
 
 // Mouse pointers of the form.
 inline constexpr int kDefaultPointer = 0;
@@ -31,7 +34,8 @@ inline constexpr int kHourglassPointer = 11;
 // A top-level window with its controls. Loading creates the window and its controls (hidden)
 // and raises Load; the modal show loads when needed, shows the window and runs its own message
 // loop until the form unloads. An unload raises QueryUnload and then Unload within the call
-// that asks for it; the window itself is destroyed once no handler is running any more.
+// that asks for it; the window itself is destroyed once no handler is running any more. A
+// window that other code destroys unloads the form with it and ends its modal show.
 //
 // A form handed around in a std::shared_ptr stays alive while its handlers run, even when one
 // of them drops the last outside reference.
@@ -100,6 +104,7 @@ protected:
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool RunUnload(int unloadMode);
+  void UnloadForDestroyedWindow() noexcept;
   void DestroyWindowNow();
   void FocusFirstControl();
   void ShowPointer() const;

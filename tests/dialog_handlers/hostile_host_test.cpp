@@ -221,4 +221,93 @@ TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
   }
 }
 
+// A host whose timer or event changes things under the open dialog, as hosts' code runs inside
+// the dialog's loop.
+class HostUnderTheOpenDialog : public ShowOpenTest {
+protected:
+  // A window of the host's own, which the modal dialog disables while it is open.
+  HWND MakeHostWindow() {
+    hostWindow_.reset(CreateWindowExW(0, L"STATIC", L"host form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                      nullptr, nullptr, nullptr, nullptr));
+    return hostWindow_.get();
+  }
+
+  UniqueWindow hostWindow_;
+};
+
+// Sixty-four filters, then a host timer sets a list of one; the user picks the last entry the
+// dialog still shows, then the eighth.
+TEST_F(HostUnderTheOpenDialog, AFilterSetWhileOpenTakesEffectAtTheNextDialog) {
+  std::wstring filter;
+  for (int k = 0; k < 64; ++k) {
+    const std::wstring n = std::to_wstring(k);
+    filter += (k == 0 ? L"" : L"|") + (L"F" + n) + L"|*.f" + n;
+    folder_.AddFile(L"file." + (L"f" + n));
+  }
+  folder_.AddFile(L"file.x");
+  PutText(&_NormDialog::put_Filter, filter);
+  std::wstring shownWithLast;
+  std::vector<std::wstring> listedWithLast;
+  std::wstring shownWithEighth;
+  std::vector<std::wstring> listedWithEighth;
+  const HRESULT shown = ShowOpen({
+      Do([&](const DialogWindows &) { PutText(&_NormDialog::put_Filter, L"X|*.x"); }),
+      Do([](const DialogWindows &w) { ChooseComboItem(w.cboFilter, 63); }),
+      Do([&](const DialogWindows &w) {
+        shownWithLast = TextOf(w.cboFilter);
+        listedWithLast = ItemTexts(w.LV);
+        ChooseComboItem(w.cboFilter, 7);
+      }),
+      Do([&](const DialogWindows &w) {
+        shownWithEighth = TextOf(w.cboFilter);
+        listedWithEighth = ItemTexts(w.LV);
+        PressButton(w.cmdCanc);
+      }),
+  });
+  ASSERT_EQ(shown, S_OK) << HresultText(shown);
+  EXPECT_EQ(shownWithLast, L"F63");
+  EXPECT_EQ(listedWithLast, std::vector<std::wstring>{L"File.f63"});
+  EXPECT_EQ(shownWithEighth, L"F7");
+  EXPECT_EQ(listedWithEighth, std::vector<std::wstring>{L"File.f7"});
+
+  std::vector<std::wstring> filtersNext;
+  std::vector<std::wstring> listedNext;
+  const HRESULT next = ShowOpen({Do([&](const DialogWindows &w) {
+    filtersNext = ComboItems(w.cboFilter);
+    listedNext = ItemTexts(w.LV);
+    PressButton(w.cmdCanc);
+  })});
+  ASSERT_EQ(next, S_OK) << HresultText(next);
+  EXPECT_EQ(filtersNext, std::vector<std::wstring>{L"X"});
+  EXPECT_EQ(listedNext, std::vector<std::wstring>{L"File.x"});
+}
+
+TEST_F(HostUnderTheOpenDialog, DestroyingTheDialogsWindowEndsTheShowAsACancel) {
+  folder_.AddFile(L"chosen.txt");
+  const HWND host = MakeHostWindow();
+  ASSERT_NE(host, nullptr);
+  bool hostDisabledWhileOpen = false;
+  const HRESULT shown = ShowOpen({
+      Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
+      Do([&](const DialogWindows &w) {
+        hostDisabledWhileOpen = !IsWindowEnabled(host);
+        DestroyWindow(w.form); // as a host that tears down its windows
+      }),
+  });
+  ASSERT_EQ(shown, S_OK) << HresultText(shown);
+  EXPECT_TRUE(hostDisabledWhileOpen);
+  EXPECT_TRUE(IsWindowEnabled(host)) << "the host's window takes input again";
+  const DialogResults cancelled = Results();
+  EXPECT_EQ(cancelled.cancelled, VARIANT_TRUE);
+  EXPECT_EQ(cancelled.fileCount, 0);
+  EXPECT_EQ(cancelled.filesRead, static_cast<HRESULT>(0x800A0009)) << "no paths";
+
+  const HRESULT next = ShowOpen({
+      Do([](const DialogWindows &w) { ClickItem(w.LV, 0); }),
+      Do([](const DialogWindows &w) { PressButton(w.cmdOpen); }),
+  });
+  ASSERT_EQ(next, S_OK) << HresultText(next);
+  EXPECT_EQ(Results().files, std::vector<std::wstring>{ShownFolder() + L"\\chosen.txt"});
+}
+
 } // namespace

@@ -89,11 +89,11 @@ std::string ColourText(COLORREF colour) {
 }
 } // namespace
 
-void ExpectDesignFace(IUnknown *control) {
+void ExpectDesignFaceDrawnBy(const std::function<HRESULT(HDC dc, const RECT &bounds)> &draw) {
   Canvas canvas;
   ASSERT_TRUE(canvas.ok());
   const RECT bounds{0, 0, 32, 32};
-  const HRESULT drawn = OleDraw(control, DVASPECT_CONTENT, canvas.dc(), &bounds);
+  const HRESULT drawn = draw(canvas.dc(), bounds);
   ASSERT_EQ(drawn, S_OK) << HresultText(drawn);
   GdiFlush();
   for (const Pixel &pixel : kFacePixels) {
@@ -101,4 +101,9 @@ void ExpectDesignFace(IUnknown *control) {
     EXPECT_EQ(ColourText(actual), ColourText(pixel.colour))
         << pixel.part << " at (" << pixel.x << ", " << pixel.y << ")";
   }
+}
+
+void ExpectDesignFace(IUnknown *control) {
+  ExpectDesignFaceDrawnBy(
+      [control](HDC dc, const RECT &bounds) { return OleDraw(control, DVASPECT_CONTENT, dc, &bounds); });
 }
