@@ -16,9 +16,13 @@ bool FileSystemFindsEntry(std::wstring_view path) {
   if (path.find(L'\0') != std::wstring_view::npos) {
     return false;
   }
-  // The system's path lengths are 16-bit counts of bytes: a longer path wraps round and names
-  // something else (a length of 0 answers "directory"), so no file system can hold one.
+  // The system's path lengths are 16-bit counts of bytes, so no file system holds a longer path,
+  // as given or in the form the system is asked with; asked anyway, some systems answer for
+  // what the path comes to once its "." parts and repeated backslashes are gone.
   constexpr std::size_t kLongestSystemPath = 32767;
+  if (path.size() > kLongestSystemPath) {
+    return false;
+  }
   const std::wstring text = FileSystemPath(path);
   if (text.size() > kLongestSystemPath) {
     return false;

@@ -229,26 +229,29 @@ TEST_F(RuleBreakingCalls, TheSiteToldOfActivationIsTheOneToldOfDeactivation) {
   }
 }
 
-// A length the system's 16-bit counts cannot hold: it wraps, and a path of 32,768 characters
-// (with the extended-length prefix the control puts before long paths) is asked as one of none.
+// No file system holds a path longer than 32,767 characters. Asked anyway, the system may
+// answer for what the path comes to once its "." parts or repeated backslashes are gone.
 TEST_F(RuleBreakingCalls, AnInitDirLongerThanAnyPathIsRefused) {
   MessageBoxWatcher boxes;
-  UniqueBstr kept(L"C:\\windows");
+  UniqueBstr kept(L"C:\\windows\\system32");
   ASSERT_EQ(control_->put_InitDir(kept.get()), S_OK);
-  for (std::size_t length : {32764u, 32768u, 65532u, 65536u}) {
-    SCOPED_TRACE(length);
-    std::wstring path = L"C:\\" + std::wstring(length - 3, L'a');
-    for (std::size_t i = 200; i < path.size(); i += 200)
-      path[i] = L'\\';
-    UniqueBstr value(path);
-    ASSERT_EQ(control_->put_InitDir(value.get()), S_OK);
-    std::vector<std::wstring> texts;
-    for (const SeenMessageBox &box : boxes.Take())
-      texts.push_back(box.Describe());
-    EXPECT_EQ(texts, std::vector<std::wstring>{L"Not a valid Directory"});
-    UniqueBstr now;
-    ASSERT_EQ(control_->get_InitDir(now.put()), S_OK);
-    EXPECT_EQ(now.view(), L"C:\\windows");
+  for (const wchar_t *padding : {L"\\.", L"\\", L"\\a"}) {
+    for (std::size_t length : {32768u, 65536u, 65540u}) {
+      SCOPED_TRACE(testing::Message() << "padding " << padding << ", " << length << " characters");
+      std::wstring path = L"C:\\windows";
+      while (path.size() < length)
+        path += padding;
+      path.resize(length);
+      UniqueBstr value(path);
+      ASSERT_EQ(control_->put_InitDir(value.get()), S_OK);
+      std::vector<std::wstring> texts;
+      for (const SeenMessageBox &box : boxes.Take())
+        texts.push_back(box.Describe());
+      EXPECT_EQ(texts, std::vector<std::wstring>{L"Not a valid Directory"});
+      UniqueBstr now;
+      ASSERT_EQ(control_->get_InitDir(now.put()), S_OK);
+      EXPECT_EQ(now.view(), L"C:\\windows\\system32");
+    }
   }
 }
 
