@@ -93,7 +93,7 @@ void MeasureListing(FolderMeasurement &measurement) {
     measurement.floorBasic.Add(TimeOnce([&] { EnumerateBasic(folder); }));
     std::vector<std::wstring> entries;
     measurement.listFolder.Add(TimeOnce([&] { ListFolder(folder, entries, false, L"*.*"); }));
-    measurement.listed = static_cast<std::size_t>(ThreadSettings().EntryCount);
+    measurement.listed = static_cast<std::size_t>(ThreadSettings()->EntryCount);
     measurement.sortEntries.Add(TimeOnce([&] { SortEntries(entries); }));
   }
 }

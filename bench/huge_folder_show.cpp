@@ -101,16 +101,16 @@ void CALLBACK WhenIdle(HWND, UINT, UINT_PTR timer, DWORD) {
 ShowFolderTimes MeasureShowFolder(const std::wstring &folder) {
   // The window opens on an empty folder; the measured listing is the one that follows.
   const TempFolder emptyFolder;
-  DialogSettings &settings = ThreadSettings();
+  const auto store = std::make_shared<DialogSettings>();
+  DialogSettings &settings = *store;
   settings.InitDir = emptyFolder.Path();
-  settings.FilterSet = VARIANT_TRUE;
   settings.FilterNames = std::vector<std::wstring>{L"All Files (*.*)", L"All Files again (*.*)"};
   settings.FilterPatterns = std::vector<std::wstring>{L"*.*", L"*.*"};
   settings.FilterIndex = 0;
 
   ShowFolderRun run;
   run.folder = folder;
-  run.form = std::make_shared<frmCD>();
+  run.form = std::make_shared<frmCD>(store);
   settings.DialogForm = run.form;
   g_run = &run;
   CheckWin32(SetTimer(nullptr, 0, 0, ListWhenShown) != 0, "SetTimer");

@@ -103,7 +103,7 @@ struct SelectionTimes {
 // The dialog's own handler, as a click or Ctrl+A runs it with every item selected: the paths of
 // all the items joined into the file name box, and the box painted.
 void MeasureSelection(int count, SelectionTimes &best) {
-  frmCD form;
+  frmCD form(std::make_shared<DialogSettings>());
   form.Load = nullptr;
   form.LoadWindow();
   ShowWindow(form.hWnd(), SW_SHOWNOACTIVATE);

@@ -88,7 +88,7 @@ double TimeStoring(const std::wstring &folder) {
 double TimeListing(const std::wstring &folder, std::wstring_view pattern, std::size_t &entryCount) {
   std::vector<std::wstring> entries;
   const double seconds = TimeOnce([&] { ListFolder(folder, entries, false, pattern); });
-  entryCount = static_cast<std::size_t>(ThreadSettings().EntryCount);
+  entryCount = static_cast<std::size_t>(ThreadSettings()->EntryCount);
   return seconds;
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -12,7 +13,7 @@
 namespace {
 struct StoreTable {
   std::mutex lock;
-  std::unordered_map<DWORD, std::unique_ptr<DialogSettings>> stores;
+  std::unordered_map<DWORD, std::shared_ptr<DialogSettings>> stores;
 };
 
 StoreTable &Table() {
@@ -39,19 +40,27 @@ DWORD StoreSlot() {
   return storeSlot;
 }
 
-DialogSettings *RememberedStore() {
-  return storeSlot == TLS_OUT_OF_INDEXES ? nullptr : static_cast<DialogSettings *>(TlsGetValue(storeSlot));
+// The slot holds the thread's entry of the table, whose place a node-based map keeps.
+std::shared_ptr<DialogSettings> *RememberedStore() {
+  return storeSlot == TLS_OUT_OF_INDEXES ? nullptr
+                                         : static_cast<std::shared_ptr<DialogSettings> *>(TlsGetValue(storeSlot));
 }
 } // namespace
 
 void DialogSettings::ResetResults() {
   FileNames.clear();
-  FileCount = 0;
   Cancelled = VARIANT_FALSE;
 }
 
-DialogSettings &ThreadSettings() {
-  if (DialogSettings *remembered = RememberedStore()) {
+std::int32_t DialogSettings::FileCount() const noexcept {
+  // Open joins the paths with one NUL each, and no path holds one.
+  if (FileNames.empty())
+    return 0;
+  return static_cast<std::int32_t>(std::count(FileNames.begin(), FileNames.end(), L'\0')) + 1;
+}
+
+std::shared_ptr<DialogSettings> ThreadSettings() {
+  if (std::shared_ptr<DialogSettings> *remembered = RememberedStore()) {
     return *remembered;
   }
   const DWORD slot = StoreSlot();
@@ -59,10 +68,10 @@ DialogSettings &ThreadSettings() {
   std::lock_guard guard(table.lock);
   auto &store = table.stores[GetCurrentThreadId()];
   if (!store) {
-    store = std::make_unique<DialogSettings>();
+    store = std::make_shared<DialogSettings>();
   }
-  TlsSetValue(slot, store.get());
-  return *store;
+  TlsSetValue(slot, &store);
+  return store;
 }
 
 void ReleaseThreadSettings() {

@@ -21,23 +21,27 @@ struct DialogSettings {
   std::optional<std::vector<std::wstring>> FilterPatterns; // their name patterns, element for element
   std::int32_t FilterIndex = 0;                            // the filter the dialog selects, from 0
   VARIANT_BOOL DirectoriesOnly = VARIANT_FALSE;            // a listing holds folders only
-  std::int32_t FileCount = 0;                              // paths Open added to FileNames
   std::wstring FileNames;                                  // the chosen full paths, joined by NUL
   std::wstring DialogCaption;                              // the dialog window's title
   VARIANT_BOOL Cancelled = VARIANT_FALSE;                  // the dialog was closed by Cancel or its title bar
-  VARIANT_BOOL FilterSet = VARIANT_FALSE;                  // a filter text has been accepted
   std::int32_t DialogX = 0;                                // left edge of the dialog, twips
   std::int32_t DialogY = 0;                                // top edge of the dialog, twips
   bool FindMore = false;                                   // the folder listing's working flag
   std::shared_ptr<Form> DialogForm;                        // the thread's dialog window while it exists
+
+  // A filter text has been accepted.
+  bool FilterSet() const noexcept { return FilterNames.has_value(); }
+  // The number of paths Open added to FileNames.
+  std::int32_t FileCount() const noexcept;
 
   // Clears the results of the last dialog, so each dialog starts with none: Open appends to
   // FileNames, and Cancel is never taken back otherwise.
   void ResetResults();
 };
 
-// The store of the calling thread, created with its initial values on first use.
-DialogSettings &ThreadSettings();
+// The store of the calling thread, created with its initial values on first use and kept for the
+// thread: each control takes it when it is made, and hands it to the dialog it opens.
+std::shared_ptr<DialogSettings> ThreadSettings();
 
 // Frees the calling thread's store, when it has one. The component file calls it as a thread
 // ends; code that runs on the thread later gets a fresh store.

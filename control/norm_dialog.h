@@ -2,11 +2,14 @@
 
 #include "control/com_object.h"
 #include "control/connection_point.h"
+#include "control/dialog_settings.h"
 #include "registration/vostrel_h.h"
 #include "win/com_ptr.h"
 
 #include <ocidl.h>
 #include <olectl.h>
+
+#include <memory>
 
 template <> struct BaseInterfaces<_NormDialog> { using type = InterfaceList<IDispatch>; };
 template <> struct BaseInterfaces<IProvideClassInfo2> { using type = InterfaceList<IProvideClassInfo>; };
@@ -15,8 +18,8 @@ template <> struct BaseInterfaces<IViewObject2> { using type = InterfaceList<IVi
 template <> struct BaseInterfaces<IPersistStreamInit> { using type = InterfaceList<IPersist>; };
 
 // The NormDialog control. It holds no settings of its own: every property reads or writes the
-// thread's DialogSettings store. Beside its automation interface it has what containers need to
-// site, activate and draw a control that is invisible at run time.
+// thread's DialogSettings store, which every instance on the thread shares. Beside its automation interface it has what
+// containers need to site, activate and draw a control that is invisible at run time.
 class NormDialog final
     : public ComObject<_NormDialog, ISupportErrorInfo, IProvideClassInfo2, IOleObject, IOleControl, IOleInPlaceObject,
                        IViewObject2, IPersistStreamInit, IPersistPropertyBag, IConnectionPointContainer> {
@@ -119,6 +122,7 @@ private:
   // The primary verb: in-place activation in the given site, else in the client site.
   HRESULT InPlaceActivate(IOleClientSite *site) noexcept;
 
+  std::shared_ptr<DialogSettings> settings_; // the thread's store
   ComPtr<ITypeInfo> typeInfo_;
   ComPtr<ITypeInfo> classInfo_;
   ComPtr<IOleClientSite> clientSite_;

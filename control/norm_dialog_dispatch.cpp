@@ -27,6 +27,7 @@ ComPtr<_NormDialog> NormDialog::Create() {
   ComPtr<_NormDialog> control;
   auto *instance = new NormDialog;
   control.attach(instance);
+  instance->settings_ = ThreadSettings();
   ThrowIfFailed(instance->LoadTypeInfo(), "cannot load the type library");
   instance->extent_ = {847, 847}; // 480 x 480 twips in HIMETRIC
   instance->UserControl_Initialize();

@@ -11,30 +11,19 @@
 #include "win/automation.h"
 
 namespace {
-// The thread's store is made on first use, which may fail, so even a plain field goes through
-// the guard.
-template <class T, class Field> HRESULT ReadInto(T *out, Field DialogSettings::*field) noexcept {
+template <class T, class Field> HRESULT ReadInto(T *out, const Field &field) noexcept {
   if (out == nullptr)
     return E_POINTER;
-  return GuardedCall([&] {
-    *out = static_cast<T>(ThreadSettings().*field);
-    return S_OK;
-  });
+  *out = static_cast<T>(field);
+  return S_OK;
 }
 
-HRESULT ReadText(BSTR *out, std::wstring DialogSettings::*field) noexcept {
+HRESULT ReadText(BSTR *out, const std::wstring &field) noexcept {
   if (out == nullptr)
     return E_POINTER;
   *out = nullptr;
   return GuardedCall([&] {
-    *out = UniqueBstr(ThreadSettings().*field).release();
-    return S_OK;
-  });
-}
-
-template <class Field, class T> HRESULT WriteField(Field DialogSettings::*field, T value) noexcept {
-  return GuardedCall([&] {
-    ThreadSettings().*field = value;
+    *out = UniqueBstr(field).release();
     return S_OK;
   });
 }
@@ -45,14 +34,14 @@ void NormDialog::UserControl_Initialize() {
   put_DialogCaption(caption.get());
 }
 
-STDMETHODIMP NormDialog::get_InitDir(BSTR *value) noexcept { return ReadText(value, &DialogSettings::InitDir); }
+STDMETHODIMP NormDialog::get_InitDir(BSTR *value) noexcept { return ReadText(value, settings_->InitDir); }
 
 STDMETHODIMP NormDialog::put_InitDir(BSTR value) noexcept {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this)); // its message box runs a message loop
   return GuardedCall([&] {
     const std::wstring_view path = UniqueBstr::View(value);
     if (FileSystemFindsEntry(path)) {
-      ThreadSettings().InitDir = ProperCase(path);
+      settings_->InitDir = ProperCase(path);
     } else {
       ShowMessage(L"Not a valid Directory");
     }
@@ -60,7 +49,7 @@ STDMETHODIMP NormDialog::put_InitDir(BSTR value) noexcept {
   });
 }
 
-STDMETHODIMP NormDialog::get_FileCount(LONG *value) noexcept { return ReadInto(value, &DialogSettings::FileCount); }
+STDMETHODIMP NormDialog::get_FileCount(LONG *value) noexcept { return ReadInto(value, settings_->FileCount()); }
 
 STDMETHODIMP NormDialog::get_FileNameArray(VARIANT *value) noexcept {
   if (value == nullptr) {
@@ -69,32 +58,31 @@ STDMETHODIMP NormDialog::get_FileNameArray(VARIANT *value) noexcept {
   VariantInit(value);
   return GuardedCall([&] {
     const std::vector<std::wstring> paths =
-        SplitText(ThreadSettings().FileNames, std::wstring_view(L"\0", 1), -1, CompareMode::Binary);
+        SplitText(settings_->FileNames, std::wstring_view(L"\0", 1), -1, CompareMode::Binary);
     *value = OneBasedTextArray(paths).release();
     return S_OK;
   });
 }
 
-STDMETHODIMP NormDialog::get_DialogCaption(BSTR *value) noexcept {
-  return ReadText(value, &DialogSettings::DialogCaption);
-}
+STDMETHODIMP NormDialog::get_DialogCaption(BSTR *value) noexcept { return ReadText(value, settings_->DialogCaption); }
 
 STDMETHODIMP NormDialog::put_DialogCaption(BSTR value) noexcept {
   return GuardedCall([&] {
-    ThreadSettings().DialogCaption = UniqueBstr::View(value);
+    settings_->DialogCaption = UniqueBstr::View(value);
     return S_OK;
   });
 }
 
 STDMETHODIMP NormDialog::get_DirectoriesOnly(VARIANT_BOOL *value) noexcept {
-  return ReadInto(value, &DialogSettings::DirectoriesOnly);
+  return ReadInto(value, settings_->DirectoriesOnly);
 }
 
 STDMETHODIMP NormDialog::put_DirectoriesOnly(VARIANT_BOOL value) noexcept {
-  return WriteField(&DialogSettings::DirectoriesOnly, value);
+  settings_->DirectoriesOnly = value;
+  return S_OK;
 }
 
-STDMETHODIMP NormDialog::get_Filter(BSTR *value) noexcept { return ReadText(value, &DialogSettings::Filter); }
+STDMETHODIMP NormDialog::get_Filter(BSTR *value) noexcept { return ReadText(value, settings_->Filter); }
 
 STDMETHODIMP NormDialog::put_Filter(BSTR value) noexcept {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this)); // its message boxes run a message loop
@@ -117,29 +105,33 @@ STDMETHODIMP NormDialog::put_Filter(BSTR value) noexcept {
       names.push_back(std::move(elements[k]));
       patterns.push_back(std::move(elements[k + 1]));
     }
-    DialogSettings &settings = ThreadSettings();
+    DialogSettings &settings = *settings_;
     settings.FilterNames = std::move(names);
     settings.FilterPatterns = std::move(patterns);
     settings.Filter = filter;
-    settings.FilterSet = VARIANT_TRUE;
     return S_OK;
   });
 }
 
-STDMETHODIMP NormDialog::get_FilterIndex(LONG *value) noexcept { return ReadInto(value, &DialogSettings::FilterIndex); }
+STDMETHODIMP NormDialog::get_FilterIndex(LONG *value) noexcept { return ReadInto(value, settings_->FilterIndex); }
 
 STDMETHODIMP NormDialog::put_FilterIndex(LONG value) noexcept {
-  return WriteField(&DialogSettings::FilterIndex, value);
+  settings_->FilterIndex = value;
+  return S_OK;
 }
 
-STDMETHODIMP NormDialog::get_Cancelled(VARIANT_BOOL *value) noexcept {
-  return ReadInto(value, &DialogSettings::Cancelled);
+STDMETHODIMP NormDialog::get_Cancelled(VARIANT_BOOL *value) noexcept { return ReadInto(value, settings_->Cancelled); }
+
+STDMETHODIMP NormDialog::get_DialogX(LONG *value) noexcept { return ReadInto(value, settings_->DialogX); }
+
+STDMETHODIMP NormDialog::put_DialogX(LONG value) noexcept {
+  settings_->DialogX = value;
+  return S_OK;
 }
 
-STDMETHODIMP NormDialog::get_DialogX(LONG *value) noexcept { return ReadInto(value, &DialogSettings::DialogX); }
+STDMETHODIMP NormDialog::get_DialogY(LONG *value) noexcept { return ReadInto(value, settings_->DialogY); }
 
-STDMETHODIMP NormDialog::put_DialogX(LONG value) noexcept { return WriteField(&DialogSettings::DialogX, value); }
-
-STDMETHODIMP NormDialog::get_DialogY(LONG *value) noexcept { return ReadInto(value, &DialogSettings::DialogY); }
-
-STDMETHODIMP NormDialog::put_DialogY(LONG value) noexcept { return WriteField(&DialogSettings::DialogY, value); }
+STDMETHODIMP NormDialog::put_DialogY(LONG value) noexcept {
+  settings_->DialogY = value;
+  return S_OK;
+}

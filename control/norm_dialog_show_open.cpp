@@ -12,7 +12,7 @@
 STDMETHODIMP NormDialog::ShowOpen() noexcept {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this));
   return GuardedCall([&] {
-    DialogSettings &settings = ThreadSettings();
+    DialogSettings &settings = *settings_;
     // A host timer or event running inside the dialog's own message loop must not start a second
     // modal loop on the same window.
     if (settings.DialogForm && settings.DialogForm->IsLoaded()) {
@@ -27,7 +27,7 @@ STDMETHODIMP NormDialog::ShowOpen() noexcept {
       settings.InitDir = CurrentFolder();
     }
     if (!settings.DialogForm) {
-      settings.DialogForm = std::make_shared<frmCD>();
+      settings.DialogForm = std::make_shared<frmCD>(settings_);
     }
     // The window empties DialogForm when it unloads; this reference keeps it alive to the end.
     const std::shared_ptr<Form> dialog = settings.DialogForm;

@@ -90,7 +90,7 @@ int wmain(int argc, wchar_t **argv) {
     PrintLine(L"usage: show_window_demo [--screenshot FILE.bmp]");
     return 2;
   }
-  dialog = std::make_shared<frmCD>();
+  dialog = std::make_shared<frmCD>(std::make_shared<DialogSettings>());
   // Loaded without the opening handler, which would list a folder of this machine.
   dialog->Load = nullptr;
   dialog->LoadWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/dialog_settings.h"
 #include "dialog/toolkit/buttons.h"
 #include "dialog/toolkit/combo_box.h"
 #include "dialog/toolkit/form.h"
@@ -8,6 +9,7 @@
 #include "dialog/toolkit/text_controls.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 // are in frm_cd_view_buttons.cpp, the keys' in frm_cd_keys.cpp, the others in the handler files.
 class frmCD : public Form {
 public:
-  frmCD();
+  // The window of the control whose thread's store is `settings`: it reads the settings there and
+  // writes the results there.
+  explicit frmCD(std::shared_ptr<DialogSettings> settings);
 
   // Controls, in tab order.
   ListView LV;
@@ -32,6 +36,9 @@ public:
   CheckBox cmdCanc;
   CheckBox cmdOpen;
   ImageList ImageList1;
+
+  // The store the window reads and writes.
+  const std::shared_ptr<DialogSettings> Settings;
 
   // Form-level variables.
   std::wstring CurrentPattern;

@@ -34,13 +34,12 @@ void frmCD::cmdOpen_Click() {
   if (!TakePress(cmdOpen)) {
     return;
   }
-  DialogSettings &settings = ThreadSettings();
+  DialogSettings &settings = *Settings;
   const ItemPaths paths(cboPath.Text());
   for (const ListItem item : LV.ListItems()) {
     if (item.Selected()) {
       paths.AppendPath(settings.FileNames, item.Name());
       settings.FileNames += L'\0';
-      ++settings.FileCount;
     }
   }
   if (!settings.FileNames.empty()) {
@@ -55,18 +54,18 @@ void frmCD::cmdCanc_Click() {
   if (!TakePress(cmdCanc)) {
     return;
   }
-  ThreadSettings().Cancelled = VARIANT_TRUE;
+  Settings->Cancelled = VARIANT_TRUE;
   UnloadWindow();
 }
 
 void frmCD::Form_QueryUnload(int & /*Cancel*/, int UnloadMode) {
   // Closed from outside the dialog's own buttons: the host gets what Cancel gives.
   if (UnloadMode == kUnloadFromControlMenu || UnloadMode == kUnloadWindowDestroyed) {
-    ThreadSettings().Cancelled = VARIANT_TRUE;
+    Settings->Cancelled = VARIANT_TRUE;
   }
 }
 
 void frmCD::Form_Unload(int & /*Cancel*/) {
   LV.ListItems().Clear();
-  ThreadSettings().DialogForm.reset();
+  Settings->DialogForm.reset();
 }

@@ -17,7 +17,9 @@ constexpr bool kMultiSelect = true;
 
 } // namespace
 
-frmCD::frmCD() : Form(FormDesign{L"Form1", kClientWidth, kClientHeight}), ImageList1(16, 16, kMaskLightGrey) {
+frmCD::frmCD(std::shared_ptr<DialogSettings> settings)
+    : Form(FormDesign{L"Form1", kClientWidth, kClientHeight}), ImageList1(16, 16, kMaskLightGrey),
+      Settings(std::move(settings)) {
   ImageList1.Add(LoadPictureResource(IDB_FOLDER));
   ImageList1.Add(LoadPictureResource(IDB_DOCUMENT));
   ImageList1.Add(LoadPictureResource(IDB_LIST_UP));

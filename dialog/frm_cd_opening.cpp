@@ -34,7 +34,7 @@ std::wstring StoredName(std::wstring &&entry, bool folder) {
 } // namespace
 
 void frmCD::Form_Load() {
-  DialogSettings &settings = ThreadSettings();
+  DialogSettings &settings = *Settings;
   Move(settings.DialogX, settings.DialogY);
   // A position off every screen would leave the host disabled behind a window nobody can reach.
   KeepInWorkArea();
@@ -47,7 +47,7 @@ void frmCD::Form_Load() {
   }
   cboPath.SetText(settings.InitDir);
 
-  if (!settings.FilterSet) {
+  if (!settings.FilterSet()) {
     CurrentPattern = L"*.*";
     ShowFolder(settings.InitDir);
     return;
@@ -87,7 +87,7 @@ void frmCD::ShowFolder(std::wstring path) {
   AddToPathList(path);
   LV.ListItems().Clear();
 
-  DialogSettings &settings = ThreadSettings();
+  DialogSettings &settings = *Settings;
   std::vector<std::wstring> entries;
   ListFolder(path, entries, settings.DirectoriesOnly != VARIANT_FALSE, CurrentPattern);
   if (settings.EntryCount == 0) {

@@ -44,7 +44,7 @@ void Append(std::vector<std::wstring> &entries, DialogSettings &settings, std::w
 
 void ListFolder(std::wstring_view path, std::vector<std::wstring> &entries, bool foldersOnly,
                 std::wstring_view pattern) {
-  DialogSettings &settings = ThreadSettings();
+  DialogSettings &settings = *ThreadSettings();
   settings.EntryCount = 0;
   const std::wstring prefix = WithBackslash(path);
   const NamePattern namePattern(pattern);

@@ -17,7 +17,7 @@ void AddSampleItems(frmCD &form) {
 }
 
 std::shared_ptr<frmCD> LoadedDialogWithSampleItems() {
-  auto form = std::make_shared<frmCD>();
+  auto form = std::make_shared<frmCD>(std::make_shared<DialogSettings>());
   form->Load = nullptr;
   form->LoadWindow();
   AddSampleItems(*form);

@@ -218,7 +218,7 @@ TEST_F(FrmCDLayout, ListShowsItemsWithTheirTextsAndImages) {
 }
 
 TEST(FrmCD, EveryEventIsWiredToItsHandlerAndTheVariablesStartEmpty) {
-  const auto form = std::make_shared<frmCD>();
+  const auto form = std::make_shared<frmCD>(std::make_shared<DialogSettings>());
   EXPECT_EQ(form->Caption(), L"Form1");
   EXPECT_TRUE(form->Load && form->QueryUnload && form->Unload);
   EXPECT_TRUE(form->LV.ItemClick && form->LV.MouseDown && form->LV.DblClick);

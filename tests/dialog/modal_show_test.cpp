@@ -265,7 +265,7 @@ TEST(FormWindow, UnloadFromCodeOutsideAModalShowDestroysTheWindowAtOnce) {
 }
 
 TEST(FormWindow, LoadRunsBeforeTheWindowIsVisible) {
-  frmCD form;
+  frmCD form(std::make_shared<DialogSettings>());
   bool visibleDuringLoad = true;
   bool controlsDuringLoad = false;
   form.Load = [&] {

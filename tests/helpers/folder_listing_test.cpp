@@ -57,7 +57,7 @@ TEST_F(DataFolder, KeepsFoldersAndMatchingFilesAndSkipsDotNames) {
     for (const std::wstring &path : {folder.Path(), folder.Path() + L"\\"}) {
       const Entries entries = List(path, c.foldersOnly, c.pattern);
       EXPECT_EQ(Sorted(entries), Sorted(c.expected)) << c.what;
-      EXPECT_EQ(ThreadSettings().EntryCount, static_cast<std::int32_t>(c.expected.size())) << c.what;
+      EXPECT_EQ(ThreadSettings()->EntryCount, static_cast<std::int32_t>(c.expected.size())) << c.what;
     }
   }
 }
@@ -78,9 +78,9 @@ TEST_F(DataFolder, NothingToListLeavesTheListAsPassed) {
   const std::wstring empty = folder.AddFolder(L"Empty");
   const Entries passed = {L"left alone"};
   for (const std::wstring &path : {empty, At(L"missing"), At(L"song.mp3"), At(L"Music\\nothing\\deeper")}) {
-    ThreadSettings().EntryCount = 42;
+    ThreadSettings()->EntryCount = 42;
     EXPECT_EQ(List(path, false, L"*.*", passed), passed) << Printable(path);
-    EXPECT_EQ(ThreadSettings().EntryCount, 0);
+    EXPECT_EQ(ThreadSettings()->EntryCount, 0);
   }
 }
 
@@ -119,7 +119,7 @@ TEST(ListFolder, ListingThenSortingPutsFoldersFirst) {
 
 TEST(ListFolder, RootsAndTheEmptyPathHaveNoDotEntries) {
   const Entries root = List(L"C:\\", false, L"*.*");
-  ASSERT_GT(ThreadSettings().EntryCount, 0);
+  ASSERT_GT(ThreadSettings()->EntryCount, 0);
   EXPECT_NE(std::find(root.begin(), root.end(), L"<C:\\windows>"), root.end());
   for (const std::wstring &entry : root) {
     EXPECT_TRUE(entry.starts_with(L"<C:\\") || entry.starts_with(L"C:\\")) << Printable(entry);
