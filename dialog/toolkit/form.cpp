@@ -44,9 +44,8 @@ void Form::LoadWindow() {
   RegisterToolkitClasses();
   RECT outer{0, 0, TwipsToPixelsX(design_.clientWidth), TwipsToPixelsY(design_.clientHeight)};
   AdjustWindowRectEx(&outer, kFixedSingleStyle, FALSE, kFormExtendedStyle);
-  // No owner: the modal show disables the thread's windows instead.
   window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                            CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, owner_,
                             nullptr, ToolkitModule(), this);
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   tabOrder_.clear();
@@ -61,15 +60,21 @@ void Form::LoadWindow() {
   }
 }
 
-void Form::ShowModal() {
+void Form::ShowModal(HWND owner) {
   const auto keepAlive = KeepAlive();
-  LoadWindow();
-  if (!loaded_ || modalShowRunning_)
+  if (modalShowRunning_)
     return;
+  owner_ = owner;
+  LoadWindow();
+  if (!loaded_)
+    return;
+  // A form loaded before takes its owner now (the owner is a creation setting otherwise).
+  if (GetWindow(window_, GW_OWNER) != owner_)
+    SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   const HWND activeBefore = GetActiveWindow();
   std::optional<int> quitCode;
   {
-    const OtherWindowsDisabled othersDisabled(window_);
+    const OtherWindowsDisabled othersDisabled(window_, owner_);
     modalShowRunning_ = true;
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
@@ -299,6 +304,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindowNow();
     return 0;
   case WM_DESTROY:
+    // Destroyed from outside while loaded (the system takes an owned window with its owner): the
+    // form unloads as from the close box, and the modal show ends.
+    if (loaded_ && !unloading_) {
+      RunUnload(kUnloadFromControlMenu);
+      loaded_ = false;
+      if (modalShowRunning_)
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    }
     for (Control *control : tabOrder_)
       control->Detach();
     break;
