@@ -41,6 +41,7 @@ Form::~Form() {
 void Form::LoadWindow() {
   if (loaded_)
     return;
+  const ToolkitControlsScope controls;
   RegisterToolkitClasses();
   RECT outer{0, 0, TwipsToPixelsX(design_.clientWidth), TwipsToPixelsY(design_.clientHeight)};
   AdjustWindowRectEx(&outer, kFixedSingleStyle, FALSE, kFormExtendedStyle);
@@ -65,6 +66,8 @@ void Form::ShowModal(HWND owner) {
   if (modalShowRunning_)
     return;
   owner_ = owner;
+  // The controls and boxes that handlers make while the form is open come from the same library.
+  const ToolkitControlsScope controls;
   LoadWindow();
   if (!loaded_)
     return;
