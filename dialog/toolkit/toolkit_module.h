@@ -1,10 +1,24 @@
 #pragma once
 
+#include "win/unique_handle.h"
+
 #include <windows.h>
 
 // The module (the .ocx, or the test program) that holds the toolkit's code: its resources are
 // loaded from it and its window classes are registered with it.
 HINSTANCE ToolkitModule();
+
+// Makes the toolkit's activation context, from the manifest resource of ToolkitModule(), the
+// calling thread's current one for its lifetime: the windows and message boxes made meanwhile
+// are of the common controls 6, in a host with or without a manifest of its own. The context is
+// made once per process; a module without the manifest fails here.
+class ToolkitControlsScope {
+public:
+  ToolkitControlsScope();
+
+private:
+  ActCtxActivation activation_;
+};
 
 // Prepares the common controls and registers the toolkit's window classes with ToolkitModule().
 // Safe to call any number of times, from any thread; the forms call it before creating their windows.
