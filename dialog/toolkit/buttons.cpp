@@ -1,12 +1,12 @@
 #include "dialog/toolkit/buttons.h"
 
 #include "dialog/toolkit/event_scope.h"
+#include "dialog/toolkit/key_events.h"
 
 #include <utility>
 
-void PictureButton::Create(Form &form, const ControlPlace &place) {
-  CreateWindowOn(form, L"Button", L"", BS_PUSHBUTTON | BS_BITMAP | BS_CENTER | BS_VCENTER | WS_TABSTOP, 0, place);
-  HookMessages();
+void PictureButton::Create(ControlParent &parent, const ControlPlace &place) {
+  CreateWindowOn(parent, L"Button", L"", BS_PUSHBUTTON | BS_BITMAP | BS_CENTER | BS_VCENTER | WS_TABSTOP, 0, place);
 }
 
 void PictureButton::SetToolTipText(std::wstring_view text) {
@@ -16,12 +16,17 @@ void PictureButton::SetToolTipText(std::wstring_view text) {
 }
 
 LRESULT PictureButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // A dialog presses a focused push button on Enter; the form has no dialog manager to do so.
+  // Enter presses a focused push button, as in a dialog; the dialog navigation leaves it to the
+  // button, which it would otherwise send to the form as IDOK.
+  if (message == WM_GETDLGCODE) {
+    const MSG *key = KeyDownAskedAbout(lParam);
+    return CallNext(message, wParam, lParam) | (key != nullptr && key->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0);
+  }
   if (message == WM_KEYDOWN && wParam == VK_RETURN) {
     RaiseEvent(Click);
     return 0;
   }
-  return CallOriginal(message, wParam, lParam);
+  return CallNext(message, wParam, lParam);
 }
 
 void PictureButton::SetPicture(StdPicture picture) {
@@ -36,9 +41,9 @@ LRESULT PictureButton::OnCommand(WORD code) {
   return 0;
 }
 
-void CheckBox::Create(Form &form, const ControlPlace &place, std::wstring_view caption) {
+void CheckBox::Create(ControlParent &parent, const ControlPlace &place, std::wstring_view caption) {
   // Not an automatic check box: the press goes through SetValue, like a change from code.
-  CreateWindowOn(form, L"Button", caption, BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0, place);
+  CreateWindowOn(parent, L"Button", caption, BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0, place);
 }
 
 int CheckBox::Value() const {

@@ -13,7 +13,7 @@ class PictureButton : public Control {
 public:
   std::function<void()> Click;
 
-  void Create(Form &form, const ControlPlace &place);
+  void Create(ControlParent &parent, const ControlPlace &place);
   const StdPicture &Picture() const noexcept { return picture_; }
   void SetPicture(StdPicture picture);
   // What the button does, in words: its tooltip, and its name for screen readers (the window
@@ -37,10 +37,9 @@ class CheckBox : public Control {
 public:
   std::function<void()> Click;
 
-  void Create(Form &form, const ControlPlace &place, std::wstring_view caption);
+  void Create(ControlParent &parent, const ControlPlace &place, std::wstring_view caption);
   int Value() const;
   void SetValue(int value);
-  std::wstring Caption() const { return WindowText(); }
 
   LRESULT OnCommand(WORD code) override;
 };

@@ -1,6 +1,7 @@
 #include "dialog/toolkit/combo_box.h"
 
 #include "dialog/toolkit/event_scope.h"
+#include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/twips.h"
 #include "dialog/toolkit/win32_error.h"
 
@@ -11,33 +12,39 @@ namespace {
 constexpr int kDroppedListItems = 8; // rows the opened list shows before it scrolls
 } // namespace
 
-void ComboBox::Create(Form &form, const ControlPlace &place, Order order) {
+void ComboBox::Create(ControlParent &parent, const ControlPlace &place, Order order) {
   const DWORD sorting = order == Order::Sorted ? CBS_SORT : 0;
   // A combo's window height includes its opened list; the closed height follows the font.
   const int closedHeight = TwipsToPixelsY(place.height);
-  CreateWindowOn(form, L"ComboBox", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | sorting, 0, place,
+  CreateWindowOn(parent, L"ComboBox", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | sorting, 0, place,
                  closedHeight * (kDroppedListItems + 1));
   MatchDesignHeight(closedHeight);
   COMBOBOXINFO parts{};
   parts.cbSize = sizeof(parts);
   CheckWin32(GetComboBoxInfo(hWnd(), &parts) != FALSE && parts.hwndItem != nullptr, "GetComboBoxInfo");
-  editField_.Attach(parts.hwndItem, form,
-                    [this](UINT message, WPARAM wParam, LPARAM) { return EditFieldMessage(message, wParam); });
+  editField_.Attach(parts.hwndItem, parent, [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return EditFieldMessage(message, wParam, lParam);
+  });
 }
 
-std::optional<LRESULT> ComboBox::EditFieldMessage(UINT message, WPARAM wParam) {
+LRESULT ComboBox::EditFieldMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) {
+    // KeyPress sees the characters of Enter and Escape too: the dialog navigation leaves the keys
+    // to the field.
+    const MSG *key = KeyDownAskedAbout(lParam);
+    const bool enterOrEscape = key != nullptr && (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE);
+    return editField_.CallNext(message, wParam, lParam) | (enterOrEscape ? DLGC_WANTMESSAGE : 0);
+  }
   if (message == WM_KEYDOWN && wParam == VK_RETURN) {
     // By the time its character comes the list has closed.
     enterClosesList_ = SendMessageW(hWnd(), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
-  } else if (message == WM_CHAR) {
-    if (wParam == VK_RETURN && std::exchange(enterClosesList_, false))
-      return std::nullopt;
+  } else if (message == WM_CHAR && !(wParam == VK_RETURN && std::exchange(enterClosesList_, false))) {
     int keyAscii = static_cast<int>(wParam);
     RaiseEvent(KeyPress, keyAscii);
     if (keyAscii == 0)
-      return LRESULT{0};
+      return 0;
   }
-  return std::nullopt;
+  return editField_.CallNext(message, wParam, lParam);
 }
 
 // Sizes the edit field so that the closed combo is as high as designed.
@@ -91,6 +98,14 @@ void ComboBox::SetListIndex(int position) {
   if (position >= 0)
     SetText(List(position));
   RaiseEvent(Click);
+}
+
+LRESULT ComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallNext(message, wParam, lParam);
+  // Like a dialog's: a combo box given the focus (with Tab, say) shows its whole text selected.
+  if (message == WM_SETFOCUS)
+    SendMessageW(hWnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  return result;
 }
 
 LRESULT ComboBox::OnCommand(WORD code) {

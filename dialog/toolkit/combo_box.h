@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dialog/toolkit/child_hook.h"
 #include "dialog/toolkit/control.h"
+#include "dialog/toolkit/window_subclass.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,7 @@ public:
   std::function<void()> Click;
   std::function<void(int &KeyAscii)> KeyPress;
 
-  void Create(Form &form, const ControlPlace &place, Order order);
+  void Create(ControlParent &parent, const ControlPlace &place, Order order);
 
   // Adds an item; a sorted combo puts it in its place. NewIndex gives where it went.
   void AddItem(std::wstring_view text);
@@ -40,11 +39,14 @@ public:
 
   LRESULT OnCommand(WORD code) override;
 
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
   void MatchDesignHeight(int pixelHeight) const;
-  std::optional<LRESULT> EditFieldMessage(UINT message, WPARAM wParam);
+  LRESULT EditFieldMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   int newIndex_ = -1;
-  ChildHook editField_;
+  WindowSubclass editField_;
   bool enterClosesList_ = false;
 };

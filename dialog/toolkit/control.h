@@ -1,11 +1,15 @@
 #pragma once
 
+#include "dialog/toolkit/failure_sink.h"
+#include "dialog/toolkit/window_subclass.h"
+#include "dialog/toolkit/window_text.h"
+
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 
-class Form;
+class Control;
 
 // A control's place on its form: left and top edges from the client area's top-left corner,
 // width and height, all in twips.
@@ -16,8 +20,22 @@ struct ControlPlace {
   int height;
 };
 
-// The part every control shares: its child window on a form, the form's notifications routed
-// to it, and, for the controls that need it, a hook into the window's own messages.
+// What a control needs of the window it is created on (a form): the parent window, a place in
+// its tab order, from which the control id follows, and a sink for its handlers' failures.
+class ControlParent : public FailureSink {
+public:
+  virtual HWND ParentWindow() const noexcept = 0;
+  // Puts the control last in the tab order; returns its control id.
+  virtual int Adopt(Control &control) = 0;
+  // The control is going: the parent no longer reaches it.
+  virtual void Forget(const Control &control) noexcept = 0;
+
+protected:
+  ~ControlParent() = default;
+};
+
+// The part every control shares: its child window on a parent, the parent's notifications routed
+// to it, and the window's own messages, which pass through WindowProc first.
 class Control {
 public:
   Control() = default;
@@ -25,45 +43,30 @@ public:
   Control(const Control &) = delete;
   Control &operator=(const Control &) = delete;
 
-  HWND hWnd() const noexcept { return window_; }
-  Form *Parent() const noexcept { return form_; }
+  // The control's window; null before it is created and once it is destroyed.
+  HWND hWnd() const noexcept { return window_.Window(); }
   void SetFocus() const;
 
-  // Whether Tab can move the focus here now: a tab stop that is visible and enabled.
-  bool CanTakeFocus() const;
-
-  // Called by the form for WM_COMMAND and WM_NOTIFY from this control. Returns the reply.
+  // Called by the parent for WM_COMMAND and WM_NOTIFY from this control. Returns the reply.
   virtual LRESULT OnCommand(WORD /*code*/) { return 0; }
   virtual LRESULT OnNotify(const NMHDR & /*header*/) { return 0; }
 
-  // The form forgets its window; so does every control on it.
-  void Detach() noexcept { window_ = nullptr; }
-
-  // The control behind one of the toolkit's child windows, or null.
-  static Control *FromWindow(HWND window) noexcept;
-
 protected:
-  // Creates the child window at its place on the form, next in the form's tab order.
-  void CreateWindowOn(Form &form, const wchar_t *className, std::wstring_view text, DWORD style, DWORD extendedStyle,
-                      const ControlPlace &place, int pixelHeight = -1);
+  // Creates the child window at its place on the parent, next in the parent's tab order.
+  void CreateWindowOn(ControlParent &parent, const wchar_t *className, std::wstring_view text, DWORD style,
+                      DWORD extendedStyle, const ControlPlace &place, int pixelHeight = -1);
+  ControlParent *Parent() const noexcept { return parent_; }
 
-  // Routes every message of the window through WindowProc first.
-  void HookMessages();
-  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallOriginal(message, wParam, lParam);
+  // Every message of the window comes here first; CallNext gives it the window's own handling.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return CallNext(message, wParam, lParam); }
+  LRESULT CallNext(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return window_.CallNext(message, wParam, lParam);
   }
-  LRESULT CallOriginal(UINT message, WPARAM wParam, LPARAM lParam) const;
 
-  std::wstring WindowText() const;
+  std::wstring WindowText() const { return WindowTextOf(hWnd()); }
   void SetWindowTextOf(std::wstring_view text) const;
 
 private:
-  static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-  HWND window_ = nullptr;
-  Form *form_ = nullptr;
-  // The hooked window keeps its original procedure until its very last message, also after
-  // the form has detached its controls.
-  HWND hooked_ = nullptr;
-  WNDPROC original_ = nullptr;
+  ControlParent *parent_ = nullptr;
+  WindowSubclass window_;
 };

@@ -5,6 +5,7 @@
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
 #include "dialog/toolkit/win32_error.h"
+#include "dialog/toolkit/window_text.h"
 #include "win/scope_exit.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ constexpr DWORD kFixedSingleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS
 constexpr DWORD kFormExtendedStyle = WS_EX_CONTROLPARENT;
 // Destroys a window that was unloaded from inside a handler, once the handler has returned.
 constexpr UINT kDestroyWhenIdle = WM_APP + 0x4E44;
+constexpr int kFirstControlId = 100;
 
 // The control holding the focus window: the control itself or a part of it (a combo's edit).
 Control *ControlHolding(HWND focus, const std::vector<Control *> &controls) {
@@ -50,6 +52,7 @@ void Form::LoadWindow() {
                             nullptr, ToolkitModule(), this);
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   tabOrder_.clear();
+  nextControlId_ = kFirstControlId;
   try {
     CreateControls();
     loaded_ = true;
@@ -95,7 +98,7 @@ void Form::ShowModal(HWND owner) {
     SetActiveWindow(activeBefore);
   if (quitCode)
     PostQuitMessage(*quitCode);
-  if (const std::exception_ptr failure = TakeFailure())
+  if (const std::exception_ptr failure = std::exchange(failure_, nullptr))
     std::rethrow_exception(failure);
 }
 
@@ -149,7 +152,7 @@ void Form::UnloadForDestroyedWindow() noexcept {
 
 void Form::DestroyWindowNow() {
   if (window_ != nullptr)
-    DestroyWindow(window_); // WM_DESTROY detaches the controls
+    DestroyWindow(window_);
 }
 
 void Form::Move(int left, int top) const {
@@ -182,13 +185,7 @@ void Form::KeepInWorkArea() const {
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::wstring Form::Caption() const {
-  if (window_ == nullptr)
-    return design_.caption;
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window_, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring Form::Caption() const { return window_ != nullptr ? WindowTextOf(window_) : design_.caption; }
 
 void Form::SetCaption(std::wstring_view caption) {
   design_.caption = caption;
@@ -210,19 +207,13 @@ void Form::ShowPointer() const {
   SetCursor(LoadCursorW(nullptr, mousePointer_ == kHourglassPointer ? IDC_WAIT : IDC_ARROW));
 }
 
-void Form::SetFocus() {
-  focusBeforeDeactivation_ = nullptr;
-  if (window_ != nullptr)
-    ::SetFocus(window_);
-}
-
 void Form::FocusFirstControl() {
-  const auto first = std::find_if(tabOrder_.begin(), tabOrder_.end(), [](Control *c) { return c->CanTakeFocus(); });
-  if (first == tabOrder_.end())
+  const HWND first = GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (first == nullptr)
     return;
   // Remembered as well: if another program's window is active, the form gets it when activated.
-  focusBeforeDeactivation_ = (*first)->hWnd();
-  (*first)->SetFocus();
+  focusBeforeDeactivation_ = first;
+  ::SetFocus(first);
 }
 
 Control *Form::ActiveControl() const {
@@ -234,32 +225,26 @@ Control *Form::ActiveControl() const {
   return ControlHolding(focus, tabOrder_);
 }
 
-void Form::MoveFocusInTabOrder(bool backward) {
-  const int count = static_cast<int>(tabOrder_.size());
-  if (count == 0)
-    return;
-  Control *current = ActiveControl();
-  int position = -1;
-  if (current != nullptr)
-    position = static_cast<int>(std::find(tabOrder_.begin(), tabOrder_.end(), current) - tabOrder_.begin());
-  else if (backward)
-    position = count; // from the form itself, Shift+Tab goes to the last control
-  for (int step = 1; step <= count; ++step) {
-    const int next = ((position + (backward ? -step : step)) % count + count) % count;
-    Control *candidate = tabOrder_[static_cast<std::size_t>(next)];
-    if (!candidate->CanTakeFocus())
-      continue;
-    focusBeforeDeactivation_ = candidate->hWnd();
-    candidate->SetFocus();
-    // Like a dialog: an edit field reached with Tab has its whole text selected.
-    const HWND focus = GetFocus();
-    if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-      SendMessageW(focus, EM_SETSEL, 0, -1);
-    return;
-  }
+int Form::Adopt(Control &control) {
+  if (std::find(tabOrder_.begin(), tabOrder_.end(), &control) == tabOrder_.end())
+    tabOrder_.push_back(&control);
+  return nextControlId_++;
 }
 
-void Form::RecordFailure(std::exception_ptr failure) {
+void Form::Forget(const Control &control) noexcept {
+  tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), &control), tabOrder_.end());
+}
+
+Control *Form::Sender(HWND window, UINT_PTR id) const {
+  // The id as well: the dialog navigation sends IDOK for Enter with the focused control's window.
+  for (Control *control : tabOrder_) {
+    if (control->hWnd() == window && window != nullptr && static_cast<UINT_PTR>(GetDlgCtrlID(window)) == id)
+      return control;
+  }
+  return nullptr;
+}
+
+void Form::RecordFailure(std::exception_ptr failure) noexcept {
   if (failure_ == nullptr)
     failure_ = failure;
   if (modalShowRunning_ && window_ != nullptr)
@@ -275,24 +260,18 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   auto *form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr)
     return DefWindowProcW(window, message, wParam, lParam);
-  const auto keepAlive = form->KeepAlive();
-  try {
-    return form->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    form->RecordFailure(std::current_exception());
-    return 0;
-  }
+  return RunGuarded(*form, [&] { return form->HandleMessage(message, wParam, lParam); }).value_or(0);
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_COMMAND:
-    if (Control *control = Control::FromWindow(reinterpret_cast<HWND>(lParam)); control && control->Parent() == this)
+    if (Control *control = Sender(reinterpret_cast<HWND>(lParam), LOWORD(wParam)))
       return control->OnCommand(HIWORD(wParam));
-    return 0; // Enter and Escape reach here as IDOK and IDCANCEL from no control: nothing to press
+    return 0; // Enter and Escape reach here as IDOK and IDCANCEL: the form has no button for them
   case WM_NOTIFY: {
     const auto *header = reinterpret_cast<const NMHDR *>(lParam);
-    if (Control *control = Control::FromWindow(header->hwndFrom); control && control->Parent() == this)
+    if (Control *control = Sender(header->hwndFrom, header->idFrom))
       return control->OnNotify(*header);
     break;
   }
@@ -328,8 +307,6 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // The form's own unload has cleared loaded_ before it destroys the window.
     if (loaded_ && !unloading_)
       UnloadForDestroyedWindow();
-    for (Control *control : tabOrder_)
-      control->Detach();
     break;
   case WM_NCDESTROY:
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);

@@ -39,7 +39,7 @@ inline constexpr int kHourglassPointer = 11;
 //
 // A form handed around in a std::shared_ptr stays alive while its handlers run, even when one
 // of them drops the last outside reference.
-class Form : public std::enable_shared_from_this<Form> {
+class Form : public ControlParent, public std::enable_shared_from_this<Form> {
 public:
   explicit Form(FormDesign design);
   virtual ~Form();
@@ -75,14 +75,11 @@ public:
   HWND hWnd() const noexcept { return window_; }
   int MousePointer() const noexcept { return mousePointer_; }
   void SetMousePointer(int pointer);
-  // Gives the keyboard focus to the form's own window.
-  void SetFocus();
 
-  // For the controls: the tab order is the order in which they were created.
-  void AddToTabOrder(Control &control) { tabOrder_.push_back(&control); }
+  // The controls in tab order, which is the order in which they were created; their ids count
+  // up from 100 in that order, above IDOK and IDCANCEL, so that no control answers to the Enter
+  // and Escape that the system's dialog navigation turns into those two.
   const std::vector<Control *> &TabOrder() const noexcept { return tabOrder_; }
-  // Moves the focus to the next (or previous) control that can take it, as Tab does.
-  void MoveFocusInTabOrder(bool backward);
   // The control that has the focus, or had it when another window was activated; null when the
   // form itself has it.
   Control *ActiveControl() const;
@@ -91,10 +88,12 @@ public:
   // the key (or failed).
   bool PreviewKey(const MSG &message);
 
-  std::shared_ptr<Form> KeepAlive() { return weak_from_this().lock(); }
-  void RecordFailure(std::exception_ptr failure);
-  // A failure recorded while no modal show was running, handed over once.
-  std::exception_ptr TakeFailure() noexcept { return std::exchange(failure_, nullptr); }
+  // ControlParent, for the controls and the toolkit's handlers.
+  HWND ParentWindow() const noexcept override { return window_; }
+  int Adopt(Control &control) override;
+  void Forget(const Control &control) noexcept override;
+  std::shared_ptr<const void> KeepAlive() noexcept override { return weak_from_this().lock(); }
+  void RecordFailure(std::exception_ptr failure) noexcept override;
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -109,6 +108,8 @@ private:
   void DestroyWindowNow();
   void FocusFirstControl();
   void ShowPointer() const;
+  // The control of the form that sent a WM_COMMAND or WM_NOTIFY, or null.
+  Control *Sender(HWND window, UINT_PTR id) const;
 
   FormDesign design_;
   HWND window_ = nullptr;
@@ -119,5 +120,6 @@ private:
   int mousePointer_ = kDefaultPointer;
   HWND focusBeforeDeactivation_ = nullptr;
   std::vector<Control *> tabOrder_;
+  int nextControlId_ = 0;
   std::exception_ptr failure_;
 };

@@ -3,21 +3,18 @@
 #include "dialog/toolkit/form.h"
 #include "dialog/toolkit/key_events.h"
 
-#include <exception>
-
 bool Form::PreviewKey(const MSG &message) {
   // Keys pressed with Alt come as system keys.
   if (!KeyPreview || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || window_ == nullptr)
     return false;
   if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
     return false;
-  const auto keepAlive = KeepAlive();
   int keyCode = static_cast<int>(message.wParam);
-  try {
-    RaiseEvent(KeyDown, keyCode, ShiftKeysOf(message.message, message.lParam));
-  } catch (...) {
-    RecordFailure(std::current_exception());
-    return true;
-  }
-  return keyCode == 0;
+  // A failing handler takes the key.
+  return RunGuarded(*this,
+                    [&] {
+                      RaiseEvent(KeyDown, keyCode, ShiftKeysOf(message.message, message.lParam));
+                      return keyCode == 0;
+                    })
+      .value_or(true);
 }

@@ -36,7 +36,6 @@ public:
   // Throws std::out_of_range for an index outside 1 to Count().
   const ListImage &ListImages(int index) const;
   HIMAGELIST Handle() const noexcept { return drawn_.get(); }
-  OleColor MaskColor() const noexcept { return maskColor_; }
 
 private:
   int imageWidth_;

@@ -8,7 +8,8 @@
 class ListView;
 
 // One item of a list view, by its position. Like the component model's list item object it is
-// only a reference: it reads and writes the list's own record of the item.
+// only a reference: it reads and writes the list's own record of the item, through the list's
+// item interface.
 class ListItem {
 public:
   ListItem(ListView &view, int position) noexcept : view_(&view), position_(position) {}
@@ -19,11 +20,8 @@ public:
   std::wstring Text() const;
   // The name as added, which the label format leaves alone; valid until the list changes.
   std::wstring_view Name() const;
-  void SetName(std::wstring name) const;
   int Icon() const;
-  void SetIcon(int icon) const;
   int SmallIcon() const;
-  void SetSmallIcon(int icon) const;
   bool Selected() const;
   void SetSelected(bool selected) const;
   void EnsureVisible() const;
@@ -33,7 +31,6 @@ public:
   }
 
 private:
-  friend class ListView;
   ListView *view_;
   int position_; // from 0
 };
@@ -48,8 +45,7 @@ public:
   int Count() const noexcept;
   // Removes every item at once.
   void Clear();
-  // Appends an item with its name. The name is moved in; no window message is sent per item, the list learns
-  // its new length once, before anything shows or reads it.
+  // Appends an item with its name, which is moved in; no window message is sent per item.
   ListItem Add(std::wstring name, int icon = 0, int smallIcon = 0);
   void Reserve(std::size_t count);
   // The item at a position from 1; throws std::out_of_range outside 1 to Count().

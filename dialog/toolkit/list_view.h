@@ -58,7 +58,7 @@ public:
   std::function<void()> DblClick;
   std::function<void(int &KeyCode, int Shift)> KeyDown;
 
-  void Create(Form &form, const ControlPlace &place, bool multiSelect);
+  void Create(ControlParent &parent, const ControlPlace &place, bool multiSelect);
 
   ListItemCollection &ListItems() noexcept { return listItems_; }
   // The current (focused) item; failing that the first selected one; or none.
@@ -85,15 +85,29 @@ public:
   void SetForeColor(OleColor color);
   void SetBackColor(OleColor color);
 
+  // The items by position from 0, which ListItem and ListItemCollection present. Every position
+  // outside 0 to ItemCount() - 1 throws std::out_of_range.
+  int ItemCount() const noexcept { return static_cast<int>(items_.size()); }
+  // Appends an item; no window message is sent per item, the control learns its new length once,
+  // before anything shows or reads it.
+  void AddItem(std::wstring name, int icon, int smallIcon);
+  void ReserveItems(std::size_t count) { items_.reserve(count); }
+  // Removes every item at once.
+  void ClearItems();
+  std::wstring_view ItemName(int position) const { return Record(position).name; }
+  std::wstring ItemLabel(int position) const;
+  int ItemIcon(int position) const { return Record(position).icon; }
+  int ItemSmallIcon(int position) const { return Record(position).smallIcon; }
+  bool ItemSelected(int position) const;
+  void SetItemSelected(int position, bool selected);
+  void EnsureItemVisible(int position);
+
   LRESULT OnNotify(const NMHDR &header) override;
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-  friend class ListItem;
-  friend class ListItemCollection;
-
   struct ItemRecord {
     std::wstring name;
     int icon;
@@ -112,37 +126,37 @@ private:
     ListView &view_;
   };
 
-  ItemRecord &Record(int position);
+  const ItemRecord &Record(int position) const;
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return SendMessageW(hWnd(), message, wParam, lParam);
   }
+  // list_view_columns.cpp: the item count the control knows, and the width of list view's columns.
+  static DWORD ViewStyleOf(int view);
   void SyncItemCount();
-  void Clear();
   void PrepareItemMetrics();
+  void ApplyListColumnWidth();
   // The label shown for an item: its name in the label format, written over what label held.
   void WriteLabel(const ItemRecord &record, std::wstring &label) const;
-  std::wstring Label(const ItemRecord &record) const;
-  void NoteLabel(const ItemRecord &record);
-  void ApplyListColumnWidth();
   void SetItemState(int position, UINT state, UINT mask);
-  void RedrawItem(int position) const;
   void FillDisplayInfo(LVITEMW &item) const;
   int FindItem(const NMLVFINDITEMW &search) const;
   LRESULT HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT RaiseKeyDown(WPARAM wParam, LPARAM lParam);
   void RaiseMouseDown(int button, WPARAM keys, LPARAM point);
 
+  // The items and how they show.
   std::vector<ItemRecord> items_;
   ListItemCollection listItems_;
   LabelFormat labelFormat_ = nullptr;
   int view_ = kListView;
+  // What the control knows of them.
   bool countStale_ = false; // items were added since the control last learnt the count
   bool syncingCount_ = false;
-  std::size_t controlCount_ = 0;  // the item count the control was last told
   bool metricsTaken_ = false;     // the control has measured its items once
   std::size_t measuredItems_ = 0; // the items whose label widths are in widestLabel_
   int widestLabel_ = 0;
   int listColumnWidth_ = 0;
+  // What the user is doing to them.
   int codeChanges_ = 0;
   int keysInProgress_ = 0;
   bool keyChangedSelection_ = false;

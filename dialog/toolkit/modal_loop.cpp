@@ -13,11 +13,9 @@ BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM context) {
   return TRUE;
 }
 
-bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-// Tab on a window of the form that does not take Tab itself.
+// A Tab for the dialog navigation: on a window of the form that does not take Tab itself.
 bool IsTabForForm(const Form &form, const MSG &message) {
-  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU))
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
     return false;
   if (message.hwnd != form.hWnd() && !IsChild(form.hWnd(), message.hwnd))
     return false;
@@ -52,11 +50,13 @@ std::optional<int> RunModalLoop(Form &form, const std::function<bool()> &done) {
       return static_cast<int>(message.wParam);
     if (got == -1)
       break;
-    if (IsTabForForm(form, message)) {
-      form.MoveFocusInTabOrder(KeyIsDown(VK_SHIFT));
+    // Tab stays the navigation's: the form's KeyDown does not see it.
+    if (!IsTabForForm(form, message) && form.PreviewKey(message))
       continue;
-    }
-    if (form.PreviewKey(message))
+    // The system's dialog navigation: Tab and Shift+Tab go through the tab order, and an Enter or
+    // Escape that the focused control does not take becomes IDOK or IDCANCEL, which the form has
+    // no button for. It handles every other message of the form's windows as the loop would.
+    if (IsDialogMessageW(form.hWnd(), &message))
       continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

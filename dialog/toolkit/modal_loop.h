@@ -22,8 +22,9 @@ private:
   std::vector<HWND> disabled_;
 };
 
-// Runs the thread's messages until done() holds. Tab and Shift+Tab move the focus through the
-// form's tab order; the form's KeyDown previews the other keys (KeyPreview); Enter and Escape
-// reach the focused control like any other key and press no button. Returns the exit code of a WM_QUIT that ended the
-// loop early.
+// Runs the thread's messages until done() holds, through the system's dialog navigation: Tab and
+// Shift+Tab move the focus through the form's tab order; the form's KeyDown previews the other
+// keys (KeyPreview); Enter and Escape press no button, as the form has no default or cancel
+// button, and reach the controls that take them (a list, a combo box's edit field). Returns the
+// exit code of a WM_QUIT that ended the loop early.
 std::optional<int> RunModalLoop(Form &form, const std::function<bool()> &done);

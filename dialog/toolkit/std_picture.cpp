@@ -5,13 +5,6 @@
 
 StdPicture::StdPicture(HBITMAP bitmap) : bitmap_(std::make_shared<const UniqueBitmap>(bitmap)) {}
 
-SIZE StdPicture::Size() const {
-  BITMAP info{};
-  if (Empty() || GetObjectW(Handle(), sizeof(info), &info) == 0)
-    return SIZE{0, 0};
-  return SIZE{info.bmWidth, info.bmHeight};
-}
-
 StdPicture LoadPictureResource(int resourceId) {
   // A DIB section keeps the stored depth (16 colours, 24-bit) instead of the screen's.
   HANDLE bitmap = LoadImageW(ToolkitModule(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);

@@ -16,7 +16,6 @@ public:
 
   HBITMAP Handle() const noexcept { return bitmap_ ? bitmap_->get() : nullptr; }
   bool Empty() const noexcept { return !bitmap_; }
-  SIZE Size() const;
 
   friend bool operator==(const StdPicture &left, const StdPicture &right) { return left.bitmap_ == right.bitmap_; }
 

@@ -1,14 +1,14 @@
 #include "dialog/toolkit/text_controls.h"
 
-void TextBox::Create(Form &form, const ControlPlace &place) {
-  CreateWindowOn(form, L"Edit", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, place);
+void TextBox::Create(ControlParent &parent, const ControlPlace &place) {
+  CreateWindowOn(parent, L"Edit", L"", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, place);
   // No limit but memory, as a text box starts: the edit control's own limit of 30,000 characters
   // would leave it blank for the paths of a few thousand selected files.
   SendMessageW(hWnd(), EM_SETLIMITTEXT, 0, 0);
 }
 
-void Label::Create(Form &form, const ControlPlace &place, std::wstring_view caption) {
-  CreateWindowOn(form, L"Static", caption, SS_LEFT | SS_NOPREFIX, 0, place);
+void Label::Create(ControlParent &parent, const ControlPlace &place, std::wstring_view caption) {
+  CreateWindowOn(parent, L"Static", caption, SS_LEFT | SS_NOPREFIX, 0, place);
   // Below its siblings, so a control that overlaps the label's box covers it.
   SetWindowPos(hWnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

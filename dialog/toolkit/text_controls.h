@@ -8,7 +8,7 @@
 // A one-line text box, for text of any length.
 class TextBox : public Control {
 public:
-  void Create(Form &form, const ControlPlace &place);
+  void Create(ControlParent &parent, const ControlPlace &place);
   std::wstring Text() const { return WindowText(); }
   void SetText(std::wstring_view text) const { SetWindowTextOf(text); }
 };
@@ -16,7 +16,5 @@ public:
 // A label: text that wraps within its box and takes no focus.
 class Label : public Control {
 public:
-  void Create(Form &form, const ControlPlace &place, std::wstring_view caption);
-  std::wstring Caption() const { return WindowText(); }
-  void SetCaption(std::wstring_view caption) const { SetWindowTextOf(caption); }
+  void Create(ControlParent &parent, const ControlPlace &place, std::wstring_view caption);
 };

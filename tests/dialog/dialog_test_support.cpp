@@ -1,6 +1,7 @@
 #include "tests/dialog/dialog_test_support.h"
 
 #include "dialog/toolkit/twips.h"
+#include "dialog/toolkit/window_text.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +151,4 @@ std::wstring ClassNameOf(HWND window) {
   return name;
 }
 
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring TextOf(HWND window) { return WindowTextOf(window); }

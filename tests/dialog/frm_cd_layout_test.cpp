@@ -2,11 +2,13 @@
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
 #include "tests/dialog/dialog_test_support.h"
+#include "win/unique_handle.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,11 +130,30 @@ TEST_F(FrmCDLayout, OpenAndCancelAreCheckBoxesDrawnAsButtonsAndStartClear) {
   }
 }
 
+// The mask colour: the light grey of the folder's checkerboard shows the background when the list
+// draws the folder.
+void ExpectLightGreyDrawnTransparent(const ImageList &images) {
+  const BitmapPixels folder = PixelsOf(images.ListImages(1).Picture().Handle());
+  const auto grey = std::find(folder.pixels.begin(), folder.pixels.end(), DWORD{0xC0C0C0});
+  ASSERT_NE(grey, folder.pixels.end());
+  const int x = static_cast<int>(grey - folder.pixels.begin()) % folder.width;
+  const int y = static_cast<int>(grey - folder.pixels.begin()) / folder.width;
+  const UniqueDC canvas(CreateCompatibleDC(nullptr));
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void *bits = nullptr;
+  const UniqueBitmap target(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const SelectionRestore selected = SelectInto(canvas.get(), target.get());
+  std::fill_n(static_cast<DWORD *>(bits), 16 * 16, DWORD{0xFF00FF});
+  ImageList_Draw(images.Handle(), 0, canvas.get(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(GetPixel(canvas.get(), x, y), RGB(255, 0, 255)) << "light grey at " << x << "," << y;
+}
+
 TEST_F(FrmCDLayout, ImageListHoldsSixWholePicturesAndDrawsSixteenPixelImages) {
   const ImageList &images = form->ImageList1;
   ASSERT_EQ(images.Count(), 6);
-  EXPECT_EQ(images.MaskColor(), 0xC0C0C0u);
   EXPECT_EQ(ImageList_GetImageCount(images.Handle()), 6);
+  ExpectLightGreyDrawnTransparent(images);
   int width = 0;
   int height = 0;
   ImageList_GetIconSize(images.Handle(), &width, &height);

@@ -140,7 +140,6 @@ TEST_F(ListViewEvents, ChangesFromCodeRaiseNothing) {
   items(2).EnsureVisible();
   items(2).SetSelected(false);
   items(4).SetSelected(true);
-  items(3).SetName(L"Renamed.txt");
   items.Add(L"Later.txt", 2, 2).SetSelected(true);
   PumpMessages();
   EXPECT_EQ(SelectedPositions(), (std::vector<int>{4, 6}));

@@ -1,0 +1,131 @@
+#include "dialog/toolkit/label_width_meter.h"
+#include "dialog/toolkit/list_view.h"
+#include "win/unique_handle.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// What the control knows of the items, learnt once before it next shows or reads them, and the
+// width of list view's columns, measured here rather than by the control.
+
+namespace {
+// An item of list view is its small icon, its label and the control's gaps around them.
+constexpr int kSmallIconWidth = 16;
+constexpr int kListItemPadding = 26;
+constexpr int kNarrowestListColumn = 64;
+} // namespace
+
+DWORD ListView::ViewStyleOf(int view) {
+  switch (view) {
+  case kIconView:
+    return LVS_ICON;
+  case kSmallIconView:
+    return LVS_SMALLICON;
+  case kReportView:
+    return LVS_REPORT;
+  default:
+    return LVS_LIST;
+  }
+}
+
+void ListView::SyncItemCount() {
+  if (hWnd() == nullptr || !countStale_ || syncingCount_)
+    return;
+  syncingCount_ = true;
+  const CodeChange change(*this);
+  if (!metricsTaken_ && !items_.empty())
+    PrepareItemMetrics();
+  Send(LVM_SETITEMCOUNT, items_.size(), LVSICF_NOSCROLL);
+  if (measuredItems_ < items_.size()) {
+    LabelWidthMeter meter(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
+    std::wstring label; // one buffer for every label, so measuring allocates nothing per item
+    for (; measuredItems_ < items_.size(); ++measuredItems_) {
+      WriteLabel(items_[measuredItems_], label);
+      widestLabel_ = std::max(widestLabel_, meter.Width(label));
+    }
+  }
+  countStale_ = false;
+  ApplyListColumnWidth();
+  syncingCount_ = false;
+}
+
+// In list view the control sizes its columns to the widest label. Left to itself it measures
+// every item's label at its first paint with items, and again at each switch of the view:
+// seconds for 100,000 items. So it takes its first measures while it holds one item, it
+// changes the view while it holds none, and the column width comes from the labels measured
+// here.
+void ListView::PrepareItemMetrics() {
+  Send(LVM_SETITEMCOUNT, 1, LVSICF_NOSCROLL);
+  UniqueDC canvas;
+  UniqueBitmap pixel;
+  {
+    const UniqueWindowDC screen = WindowDCOf(hWnd());
+    canvas.reset(CreateCompatibleDC(screen.get().handle));
+    pixel.reset(CreateCompatibleBitmap(screen.get().handle, 1, 1));
+  }
+  const SelectionRestore selected = SelectInto(canvas.get(), pixel.get());
+  Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.get()), PRF_CLIENT);
+  metricsTaken_ = true;
+}
+
+// The columns of list view are as wide as the widest label, but never wider than the list: the
+// control scrolls list view a whole column at a time, so a wider column would leave the end of
+// every label, and under Wine the columns beyond the first, with no scroll range to reach them.
+// A longer label ends in an ellipsis instead, as the control draws any label cut short.
+//
+// Wine's list takes a new column width without laying out its scroll bar again: the range and
+// the page stay those of the old width, and the columns past them cannot be scrolled to. Telling
+// it its item count again makes it lay the scroll bar out for the width.
+void ListView::ApplyListColumnWidth() {
+  if (view_ != kListView || hWnd() == nullptr)
+    return;
+  RECT client{};
+  GetClientRect(hWnd(), &client);
+  int width = std::max(kNarrowestListColumn, widestLabel_ + kSmallIconWidth + kListItemPadding);
+  if (client.right > 0)
+    width = std::min(width, static_cast<int>(client.right));
+  if (width == listColumnWidth_)
+    return;
+  listColumnWidth_ = width;
+  const CodeChange change(*this);
+  Send(LVM_SETCOLUMNWIDTH, 0, width);
+  Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(Send(LVM_GETITEMCOUNT, 0, 0)), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+}
+
+void ListView::SetView(int view) {
+  view_ = view;
+  if (hWnd() == nullptr)
+    return;
+  SyncItemCount();
+  // The control measures every item when its view changes (see PrepareItemMetrics), so it
+  // changes while the control holds no items; the selection, the focus and the scroll position
+  // are put back afterwards.
+  std::vector<int> selected;
+  for (LRESULT position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); position >= 0;
+       position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED))
+    selected.push_back(static_cast<int>(position));
+  const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const int top = static_cast<int>(Send(LVM_GETTOPINDEX, 0, 0));
+  const CodeChange change(*this);
+  Send(WM_SETREDRAW, FALSE, 0);
+  Send(LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
+  const LONG_PTR style = GetWindowLongPtrW(hWnd(), GWL_STYLE);
+  SetWindowLongPtrW(hWnd(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ViewStyleOf(view));
+  listColumnWidth_ = 0;
+  countStale_ = !items_.empty();
+  SyncItemCount();
+  ApplyListColumnWidth();
+  if (!selected.empty() && selected.size() == items_.size()) {
+    SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+  } else {
+    for (const int position : selected)
+      SetItemState(position, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  if (focused >= 0)
+    SetItemState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (top > 0)
+    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused >= 0 ? focused : top), FALSE);
+  Send(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hWnd(), nullptr, TRUE);
+}

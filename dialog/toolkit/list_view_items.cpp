@@ -1,0 +1,161 @@
+#include "dialog/toolkit/list_view.h"
+
+#include "dialog/toolkit/twips.h"
+
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+// The list's item interface: the records of the items, their selection in the control, and what
+// the control asks of them (the text and image of an item it draws, type-ahead).
+
+const ListView::ItemRecord &ListView::Record(int position) const {
+  if (position < 0 || position >= ItemCount())
+    throw std::out_of_range("list item " + std::to_string(position + 1) + " does not exist");
+  return items_[static_cast<std::size_t>(position)];
+}
+
+void ListView::AddItem(std::wstring name, int icon, int smallIcon) {
+  items_.push_back(ItemRecord{std::move(name), icon, smallIcon});
+  countStale_ = true;
+}
+
+void ListView::ClearItems() {
+  items_.clear();
+  countStale_ = false;
+  measuredItems_ = 0;
+  widestLabel_ = 0;
+  const CodeChange change(*this);
+  Send(LVM_DELETEALLITEMS, 0, 0);
+}
+
+std::wstring ListView::ItemLabel(int position) const {
+  std::wstring label;
+  WriteLabel(Record(position), label);
+  return label;
+}
+
+bool ListView::ItemSelected(int position) const {
+  Record(position);
+  return (Send(LVM_GETITEMSTATE, static_cast<WPARAM>(position), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+void ListView::SetItemSelected(int position, bool selected) {
+  Record(position);
+  SetItemState(position, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void ListView::EnsureItemVisible(int position) {
+  Record(position);
+  const CodeChange change(*this);
+  Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(position), FALSE);
+}
+
+void ListView::SetItemState(int position, UINT state, UINT mask) {
+  LVITEMW item{};
+  item.stateMask = mask;
+  item.state = state;
+  const CodeChange change(*this);
+  Send(LVM_SETITEMSTATE, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+}
+
+std::optional<ListItem> ListView::SelectedItem() {
+  LRESULT position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (position < 0)
+    position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  if (position < 0 || position >= static_cast<LRESULT>(items_.size()))
+    return std::nullopt;
+  return ListItem(*this, static_cast<int>(position));
+}
+
+void ListView::SetSelectedItem(const ListItem &item) {
+  const int position = item.Index() - 1;
+  Record(position);
+  SetItemState(position, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+}
+
+std::vector<ListItem> ListView::SelectedItems() {
+  std::vector<ListItem> selected;
+  // A whole selection (Ctrl+A, a Shift+click from end to end) is known from one question.
+  const auto count = static_cast<std::size_t>(Send(LVM_GETSELECTEDCOUNT, 0, 0));
+  if (count == items_.size()) {
+    selected.reserve(count);
+    for (std::size_t position = 0; position < count; ++position)
+      selected.emplace_back(*this, static_cast<int>(position));
+    return selected;
+  }
+  for (LRESULT position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+       position >= 0 && position < static_cast<LRESULT>(items_.size());
+       position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED))
+    selected.emplace_back(*this, static_cast<int>(position));
+  return selected;
+}
+
+// With redraw on, the control invalidates every item on its own, one window-system call each:
+// seconds for 100,000 items under Wine. The list is drawn again once instead.
+void ListView::SelectAll() {
+  if (items_.empty())
+    return;
+  Send(WM_SETREDRAW, FALSE, 0);
+  SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+  Send(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hWnd(), nullptr, TRUE);
+}
+
+std::optional<ListItem> ListView::HitTest(float x, float y) {
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{TwipsToPixelsX(x), TwipsToPixelsY(y)};
+  const LRESULT position = Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (position < 0 || position >= static_cast<LRESULT>(items_.size()) || (hit.flags & LVHT_ONITEM) == 0)
+    return std::nullopt;
+  return ListItem(*this, static_cast<int>(position));
+}
+
+void ListView::WriteLabel(const ItemRecord &record, std::wstring &label) const {
+  label.assign(record.name);
+  if (labelFormat_ != nullptr)
+    labelFormat_(label, label.data());
+}
+
+void ListView::FillDisplayInfo(LVITEMW &item) const {
+  if (item.iItem < 0 || item.iItem >= static_cast<int>(items_.size()))
+    return;
+  const ItemRecord &record = items_[static_cast<std::size_t>(item.iItem)];
+  if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
+    const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+    const std::size_t length = record.name.size() < room ? record.name.size() : room;
+    record.name.copy(item.pszText, length);
+    if (labelFormat_ != nullptr)
+      labelFormat_({item.pszText, length}, item.pszText);
+    item.pszText[length] = L'\0';
+  }
+  if (item.mask & LVIF_IMAGE) {
+    // The large-icon view draws the icon, every other view the small icon.
+    const int image = view_ == kIconView ? record.icon : record.smallIcon;
+    item.iImage = image - 1;
+  }
+}
+
+// Type-ahead: the first item from the start position on (wrapping round) whose name begins
+// with the typed text, ignoring letter case (so a label format, which changes only letter case,
+// need not be applied).
+int ListView::FindItem(const NMLVFINDITEMW &search) const {
+  const LVFINDINFOW &find = search.lvfi;
+  const int count = static_cast<int>(items_.size());
+  if ((find.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.psz == nullptr || count == 0)
+    return -1;
+  const std::size_t typed = std::wcslen(find.psz);
+  const bool partial = (find.flags & LVFI_PARTIAL) != 0;
+  const int start = search.iStart >= 0 && search.iStart < count ? search.iStart : 0;
+  for (int step = 0; step < count; ++step) {
+    const int position = (start + step) % count;
+    const std::wstring &text = items_[static_cast<std::size_t>(position)].name;
+    if (partial ? text.size() >= typed && _wcsnicmp(text.c_str(), find.psz, typed) == 0
+                : _wcsicmp(text.c_str(), find.psz) == 0)
+      return position;
+    if (step + 1 == count - start && (find.flags & LVFI_WRAP) == 0)
+      break;
+  }
+  return -1;
+}
