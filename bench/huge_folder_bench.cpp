@@ -92,8 +92,8 @@ void MeasureListing(FolderMeasurement &measurement) {
     measurement.floorPlain.Add(TimeOnce([&] { EnumeratePlain(folder); }));
     measurement.floorBasic.Add(TimeOnce([&] { EnumerateBasic(folder); }));
     std::vector<std::wstring> entries;
-    measurement.listFolder.Add(TimeOnce([&] { ListFolder(folder, entries, false, L"*.*"); }));
-    measurement.listed = static_cast<std::size_t>(ThreadSettings().EntryCount);
+    measurement.listFolder.Add(TimeOnce([&] { entries = ListFolder(folder, false, L"*.*"); }));
+    measurement.listed = entries.size();
     measurement.sortEntries.Add(TimeOnce([&] { SortEntries(entries); }));
   }
 }
@@ -208,8 +208,7 @@ void ReportGrowth(std::size_t entries, const MemoryGrowth &growth) {
 // In a fresh process: the listing's memory with its entries held.
 void ChildListing(const std::wstring &folder) {
   const MemorySample before = SampleMemory();
-  std::vector<std::wstring> entries;
-  ListFolder(folder, entries, false, L"*.*");
+  std::vector<std::wstring> entries = ListFolder(folder, false, L"*.*");
   SortEntries(entries);
   ReportGrowth(entries.size(), GrowthBetween(before, SampleMemory()));
 }

@@ -2,6 +2,7 @@
 // road to a listing, ShowFolder.
 #include "control/dialog_settings.h"
 #include "dialog/frm_cd.h"
+#include "dialog/toolkit/busy_spell.h"
 #include "helpers/entry_sort.h"
 #include "helpers/folder_listing.h"
 #include "helpers/letter_case.h"
@@ -77,20 +78,22 @@ void frmCD::ShowFolder(std::wstring path) {
   AddToPathList(path);
   LV.ListItems().Clear();
 
-  DialogSettings &settings = ThreadSettings();
   std::vector<std::wstring> entries;
-  ListFolder(path, entries, settings.DirectoriesOnly != VARIANT_FALSE, CurrentPattern);
-  if (settings.EntryCount == 0) {
-    SetMousePointer(kDefaultPointer);
-    return;
+  {
+    // A huge folder takes seconds: meanwhile the thread answers the system, and runs no handler.
+    const BusySpell listing;
+    entries =
+        ListFolder(path, ThreadSettings().DirectoriesOnly != VARIANT_FALSE, CurrentPattern, &BusySpell::LookAtQueue);
+    if (entries.empty()) {
+      SetMousePointer(kDefaultPointer);
+      return;
+    }
+    SortEntries(entries);
   }
-  SortEntries(entries);
 
-  const std::int32_t count = settings.EntryCount;
   ListItemCollection &items = LV.ListItems();
-  items.Reserve(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
-    std::wstring &entry = entries[static_cast<std::size_t>(i)];
+  items.Reserve(entries.size());
+  for (std::wstring &entry : entries) {
     if (entry.front() == L'<') {
       items.Add(StoredName(std::move(entry), true), 1, 1);
     } else {
