@@ -1,4 +1,6 @@
+#include "helpers/bounded_quicksort.h"
 #include "helpers/entry_sort.h"
+#include "tests/support/sort_adversary.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +58,16 @@ TEST(SortEntries, SmallArraysAreHandled) {
   EXPECT_EQ(two, (Entries{L"a", L"b"}));
 }
 
+// The number in eight digits, so that code-unit order is numeric order.
+std::wstring Padded(std::size_t number) {
+  const std::wstring digits = std::to_wstring(number);
+  return std::wstring(8 - digits.size(), L'0') + digits;
+}
+
 Entries Numbered(std::size_t count) {
   Entries entries;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::wstring number = std::to_wstring(i);
-    entries.push_back(std::wstring(8 - number.size(), L'0') + number);
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    entries.push_back(Padded(i));
   return entries;
 }
 
@@ -88,6 +94,47 @@ TEST(SortEntries, StackStaysWithinLogarithmOfLength) {
       EXPECT_LE(deepest, FloorLog2(count)) << name << ' ' << count;
     }
   }
+}
+
+// An order made against the sort by McIlroy's adversary: the plain quicksort falls to n^2/4
+// comparisons on it; with the depth limit the count stays within a small multiple of n log n.
+TEST(SortEntries, OrderMadeAgainstTheSortCostsNLogN) {
+  using bounded_quicksort::DepthLimitFor;
+  using bounded_quicksort::kNoDepthLimit;
+  // The plain quicksort only at the small size: quadratic is slow to show.
+  const std::pair<std::size_t, std::size_t> cases[] = {
+      {1000, DepthLimitFor(1000)}, {1000, kNoDepthLimit}, {30000, DepthLimitFor(30000)}};
+  for (const auto &[count, depthLimit] : cases) {
+    const std::size_t limit = depthLimit;
+    const std::vector<std::size_t> order = AdversaryOrder(
+        count, [limit](std::span<std::size_t> items, auto less) { BoundedQuicksort(items, less, limit); });
+    std::vector<std::size_t> items = order;
+    std::size_t comparisons = 0;
+    BoundedQuicksort(
+        std::span<std::size_t>(items),
+        [&](std::size_t a, std::size_t b) {
+          ++comparisons;
+          return a < b;
+        },
+        limit);
+    ASSERT_TRUE(std::is_sorted(items.begin(), items.end()));
+    const double nLogN = static_cast<double>(count) * static_cast<double>(FloorLog2(count));
+    if (limit == kNoDepthLimit)
+      EXPECT_GT(comparisons, count * count / 8) << "the adversary no longer defeats the plain quicksort";
+    else
+      EXPECT_LT(comparisons, 6 * nLogN) << count;
+  }
+  // The same order as names: SortEntries sorts them by code unit.
+  const std::vector<std::size_t> order = AdversaryOrder(5000, [](std::span<std::size_t> items, auto less) {
+    BoundedQuicksort(items, less, DepthLimitFor(items.size()));
+  });
+  Entries names;
+  for (std::size_t rank : order)
+    names.push_back(L"C:\\STICK\\" + Padded(rank));
+  Entries expected = names;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_LE(SortEntries(names), FloorLog2(names.size()));
+  EXPECT_EQ(names, expected);
 }
 
 } // namespace
