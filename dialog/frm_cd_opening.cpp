@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace {
+constexpr std::size_t kItemsBetweenLooks = 1 << 15;
+
 // The name of an entry's item: its last path part as the listing returned it, without the folder
 // marks "<" and ">". Paths are built from it, so it must name the entry on disk exactly (two
 // names that differ only in letter case are two entries on a case-sensitive folder); the list
@@ -78,26 +80,28 @@ void frmCD::ShowFolder(std::wstring path) {
   AddToPathList(path);
   LV.ListItems().Clear();
 
-  std::vector<std::wstring> entries;
-  {
-    // A huge folder takes seconds: meanwhile the thread answers the system, and runs no handler.
-    const BusySpell listing;
-    entries =
-        ListFolder(path, ThreadSettings().DirectoriesOnly != VARIANT_FALSE, CurrentPattern, &BusySpell::LookAtQueue);
-    if (entries.empty()) {
-      SetMousePointer(kDefaultPointer);
-      return;
-    }
-    SortEntries(entries);
+  // A huge folder takes seconds: meanwhile the thread answers the system, and runs no handler.
+  const BusySpell listing;
+  std::vector<std::wstring> entries =
+      ListFolder(path, ThreadSettings().DirectoriesOnly != VARIANT_FALSE, CurrentPattern, &BusySpell::LookAtQueue);
+  if (entries.empty()) {
+    SetMousePointer(kDefaultPointer);
+    return;
   }
+  SortEntries(entries, &BusySpell::LookAtQueue);
 
   ListItemCollection &items = LV.ListItems();
   items.Reserve(entries.size());
+  std::size_t sinceLook = 0;
   for (std::wstring &entry : entries) {
     if (entry.front() == L'<') {
       items.Add(StoredName(std::move(entry), true), 1, 1);
     } else {
       items.Add(StoredName(std::move(entry), false), 2, 2);
+    }
+    if (++sinceLook == kItemsBetweenLooks) {
+      sinceLook = 0;
+      BusySpell::LookAtQueue();
     }
   }
 
