@@ -2,9 +2,9 @@
 # Runs the huge-folder benchmark for the 32- and 64-bit builds under Wine and prints its tables:
 #   scripts/bench.sh [--no-system-dialogs] [FILE-COUNT...]     (default: 1000 10000 100000 1000000)
 # The folders are made once under <build>/bench-folders and kept for later runs (remove the one
-# of a million files when done). The benchmark is not part of
-# the test run. NORMDIALOG_BENCH_BUDGET sets the seconds after which one run of a system dialog
-# is stopped (default 240); --no-system-dialogs leaves them out.
+# of a million files when done). The benchmark is not part of the test run.
+# NORMDIALOG_BENCH_BUDGET sets the seconds after which one run of a system dialog is stopped
+# (default 240); --no-system-dialogs leaves them out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NORMDIALOG_BUILD_DIR:-$root/build}
