@@ -97,7 +97,8 @@ bool Form::UnloadWindow() {
 }
 
 bool Form::RunUnload(int unloadMode) {
-  if (!loaded_ || unloading_)
+  // A close that another thread sends during a busy spell is refused: the work holds the form.
+  if (!loaded_ || unloading_ || BusySpell::Running())
     return false;
   unloading_ = true;
   const ScopeExit clearUnloading([this] { unloading_ = false; });
