@@ -111,11 +111,12 @@ public:
   STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint **point) noexcept override;
 
 private:
+  template <class T, class... Arguments> friend ComPtr<T> Make(Arguments &&...);
   NormDialog();
   ~NormDialog() noexcept override;
 
   void UserControl_Initialize();
-  HRESULT LoadTypeInfo() noexcept;
+  void LoadTypeInfo();
 
   ComPtr<ITypeInfo> typeInfo_;
   ComPtr<ITypeInfo> classInfo_;

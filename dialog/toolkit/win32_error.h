@@ -1,4 +1,4 @@
 #pragma once
 
-// Throws std::system_error with the thread's last error, naming the call, when ok is false.
-void CheckWin32(bool ok, const char *what);
+// CheckWin32 lives in win/ with the other error helpers.
+#include "win/hresult.h"
