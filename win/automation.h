@@ -96,7 +96,6 @@ public:
   SafeArrayDataLock &operator=(const SafeArrayDataLock &) = delete;
   ~SafeArrayDataLock() { SafeArrayUnaccessData(array_); }
 
-  Element *data() const noexcept { return data_; }
   Element &operator[](std::size_t index) const noexcept { return data_[index]; }
 
 private:

@@ -17,7 +17,6 @@ concept PointsUpTo = std::convertible_to<U *, T *>;
 template <class T> class ComPtr {
 public:
   ComPtr() noexcept = default;
-  ComPtr(std::nullptr_t) noexcept {}
   ComPtr(const ComPtr &other) noexcept : pointer_(other.pointer_) { AddRefIfAny(); }
   ComPtr(ComPtr &&other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
   // From a pointer to an interface derived from T, or to a class that implements it.

@@ -112,10 +112,8 @@ using UniqueModule = UniqueHandle<HMODULE, win_detail::FreeLibrary>;
 using UniqueRegistryKey = UniqueHandle<HKEY, win_detail::RegistryKeyClose>;
 // A memory device context from CreateCompatibleDC.
 using UniqueDC = UniqueHandle<HDC, win_detail::DeleteDC>;
-// A GDI object: a bitmap, font, brush or pen.
-template <class T> using UniqueGdiObject = UniqueHandle<T, win_detail::DeleteObject<T>>;
-using UniqueBitmap = UniqueGdiObject<HBITMAP>;
-using UniqueBrush = UniqueGdiObject<HBRUSH>;
+// A GDI bitmap.
+using UniqueBitmap = UniqueHandle<HBITMAP, win_detail::DeleteObject<HBITMAP>>;
 // An image list from ImageList_Create.
 using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
 

@@ -127,16 +127,19 @@ TEST(UniqueImageList, DestroysTheList) {
   EXPECT_EQ(ImageList_GetImageCount(list.get()), 0);
 }
 
-TEST(ScopeExit, RunsAtTheEndUnlessDismissed) {
+TEST(ScopeExit, RunsOnceAtTheEndAlsoWhenTheScopeThrows) {
   int runs = 0;
   {
     const ScopeExit count([&] { ++runs; });
-  }
-  {
-    ScopeExit dismissed([&] { ++runs; });
-    dismissed.dismiss();
+    EXPECT_EQ(runs, 0);
   }
   EXPECT_EQ(runs, 1);
+  try {
+    const ScopeExit count([&] { ++runs; });
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(runs, 2);
 }
 
 } // namespace
