@@ -4,7 +4,7 @@
 #include "dialog/toolkit/modal_loop.h"
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 #include "win/module.h"
 #include "win/scope_exit.h"
 

@@ -1,6 +1,6 @@
 #include "dialog/toolkit/std_picture.h"
 
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 #include "win/module.h"
 
 StdPicture::StdPicture(HBITMAP bitmap) : bitmap_(std::make_shared<const UniqueBitmap>(bitmap)) {}

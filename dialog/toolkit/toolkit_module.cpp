@@ -1,7 +1,7 @@
 #include "dialog/toolkit/toolkit_module.h"
 
 #include "dialog/toolkit/form.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 #include "win/module.h"
 
 #include <commctrl.h>
