@@ -58,8 +58,9 @@ private:
 
 namespace win_detail {
 // What the macros below accept, so a value of another kind is a compile error, not a success:
-// a BOOL or a Win32 error code is an integer that FAILED() reads as S_OK. (LSTATUS is the same
-// type as HRESULT and cannot be told apart; turn it into one first.)
+// a BOOL or a DWORD error code is an integer that FAILED() reads as S_OK. (An LSTATUS and the
+// ERROR_ constants are LONGs, the very type of HRESULT, and cannot be told apart; turn them
+// into an HRESULT with HRESULT_FROM_WIN32 first.)
 template <class T> inline constexpr bool kIsHResult = std::is_same_v<std::remove_cvref_t<T>, HRESULT>;
 template <class T> inline constexpr bool kIsWin32Bool = std::is_same_v<std::remove_cvref_t<T>, BOOL>;
 template <class T> inline constexpr bool kIsCondition = std::is_same_v<std::remove_cvref_t<T>, bool>;
