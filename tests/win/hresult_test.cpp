@@ -6,7 +6,7 @@
 
 namespace {
 
-// A BOOL or a Win32 error code given to RETURN_IF_FAILED would read as success; the macros
+// A BOOL or a DWORD error given to RETURN_IF_FAILED would read as success; the macros
 // reject any value but their own kind at compile time.
 static_assert(win_detail::kIsHResult<HRESULT> && win_detail::kIsHResult<const HRESULT &>);
 static_assert(!win_detail::kIsHResult<BOOL> && !win_detail::kIsHResult<bool> && !win_detail::kIsHResult<DWORD> &&
