@@ -1,7 +1,7 @@
 #include "dialog/toolkit/child_hook.h"
 
 #include "dialog/toolkit/form.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 
 #include <exception>
 #include <utility>

@@ -4,7 +4,8 @@
 #include "dialog/toolkit/modal_loop.h"
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
+#include "win/module.h"
 #include "win/scope_exit.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void Form::LoadWindow() {
   // No owner: the modal show disables the thread's windows instead.
   window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                            nullptr, ToolkitModule(), this);
+                            nullptr, ThisModule(), this);
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   tabOrder_.clear();
   try {

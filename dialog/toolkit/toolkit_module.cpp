@@ -1,18 +1,10 @@
 #include "dialog/toolkit/toolkit_module.h"
 
 #include "dialog/toolkit/form.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
+#include "win/module.h"
 
 #include <commctrl.h>
-
-HINSTANCE ToolkitModule() {
-  HMODULE module = nullptr;
-  const BOOL found =
-      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&ToolkitModule), &module);
-  CheckWin32(found != FALSE, "GetModuleHandleExW");
-  return module;
-}
 
 namespace {
 // Runs once per process (per load of the module), whichever thread opens the first form: two
@@ -25,7 +17,7 @@ BOOL CALLBACK RegisterClassesOnce(PINIT_ONCE, PVOID, PVOID *) {
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof(formClass);
   formClass.lpfnWndProc = Form::WindowProc;
-  formClass.hInstance = ToolkitModule();
+  formClass.hInstance = ThisModule();
   formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   formClass.lpszClassName = kFormClassName;
@@ -43,6 +35,6 @@ void RegisterToolkitClasses() {
 }
 
 void UnregisterToolkitClasses() {
-  UnregisterClassW(kFormClassName, ToolkitModule());
+  UnregisterClassW(kFormClassName, ThisModule());
   classesRegistered = INIT_ONCE_STATIC_INIT;
 }

@@ -2,11 +2,8 @@
 
 #include <windows.h>
 
-// The module (the .ocx, or the test program) that holds the toolkit's code: its resources are
-// loaded from it and its window classes are registered with it.
-HINSTANCE ToolkitModule();
-
-// Prepares the common controls and registers the toolkit's window classes with ToolkitModule().
+// Prepares the common controls and registers the toolkit's window classes with the module that
+// holds the toolkit's code (ThisModule(): the .ocx, or the test program).
 // Safe to call any number of times, from any thread; the forms call it before creating their windows.
 void RegisterToolkitClasses();
 
