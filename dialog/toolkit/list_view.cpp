@@ -153,7 +153,9 @@ void ListView::ApplyListColumnWidth() {
 }
 
 void ListView::Clear() {
-  items_.clear();
+  // The records' storage goes with them: kept, it would add to the next listing's peak (40 MB
+  // for a million items) while that listing holds the folder's entries.
+  std::vector<ItemRecord>().swap(items_);
   countStale_ = false;
   measuredItems_ = 0;
   widestLabel_ = 0;
