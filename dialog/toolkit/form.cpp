@@ -129,6 +129,22 @@ bool Form::RunUnload(int unloadMode) {
   return true;
 }
 
+void Form::UnloadAsDestroyed() {
+  // Destroyed from outside while loaded (the system takes an owned window with its owner): the
+  // form unloads as from the close box, whatever its handlers answer, as the window cannot stay,
+  // and the modal show ends. The window takes no more messages, so the loop is woken by the
+  // thread's queue.
+  unloading_ = true;
+  const ScopeExit clearUnloading([this] { unloading_ = false; });
+  int cancel = 0;
+  RaiseEvent(QueryUnload, cancel, kUnloadFromControlMenu);
+  cancel = 0;
+  RaiseEvent(Unload, cancel);
+  loaded_ = false;
+  if (modalShowRunning_)
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 void Form::DestroyWindowNow() {
   if (window_ != nullptr)
     DestroyWindow(window_); // WM_DESTROY detaches the controls
@@ -307,14 +323,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindowNow();
     return 0;
   case WM_DESTROY:
-    // Destroyed from outside while loaded (the system takes an owned window with its owner): the
-    // form unloads as from the close box, and the modal show ends.
-    if (loaded_ && !unloading_) {
-      RunUnload(kUnloadFromControlMenu);
-      loaded_ = false;
-      if (modalShowRunning_)
-        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
-    }
+    if (loaded_ && !unloading_)
+      UnloadAsDestroyed();
     for (Control *control : tabOrder_)
       control->Detach();
     break;

@@ -101,6 +101,7 @@ protected:
 private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool RunUnload(int unloadMode);
+  void UnloadAsDestroyed();
   void DestroyWindowNow();
   void FocusFirstControl();
   void ShowPointer() const;
