@@ -81,6 +81,14 @@ def square(x, y, size, colour):
     return ("square", x, y, size, colour)
 
 
+def icon_entry(x, y, colours):
+    """A 2 x 2 icon (its top-left pixel in the first colour, the rest in the second) with a label
+    mark of the third colour, one pixel high along its bottom row, after a gap of one pixel. The
+    icon grows as a square; the gap stays one pixel, so the mark never touches it, and the mark
+    grows only by whole pixels."""
+    return ("entry", x, y, colours)
+
+
 def arrow_head(x, top, base, half_width, colour):
     """An upward arrow head over the one-pixel column at x: its tip on row top, widening to
     2 * half_width + 1 design pixels on the row before base."""
@@ -102,6 +110,15 @@ def render(drawing, s):
             for y in range(place(y0, s), place(y1, s)):
                 for x in range(place(x0, s), place(x1, s)):
                     put(x, y, colour)
+        elif shape[0] == "entry":
+            _, x, y, (corner, body, mark) = shape
+            left, top, side, dot = place(x, s), place(y, s), place(2, s), place(1, s)
+            for row in range(top, top + side):
+                for column in range(left, left + side):
+                    put(column, row, corner if row < top + dot and column < left + dot else body)
+            length = max(2, math.floor(2 * s))  # short of a whole icon's width: it must not reach the next
+            for column in range(left + side + 1, left + side + 1 + length):
+                put(column, top + side - 1, mark)
         elif shape[0] == "square":
             _, x, y, size, colour = shape
             left, top, side = place(x, s), place(y, s), place(size, s)
@@ -225,14 +242,10 @@ SMALL_WINDOW = [
 ]
 
 
-def list_entry(x, y):
-    """A 2 x 2 icon of dark grey and navy with a black label mark two pixels long to its right."""
-    return [square(x, y, 2, NAVY), square(x, y, 1, DARK_GREY), hline(x + 3, x + 5, y + 1, BLACK)]
-
-
-# List glyph, 19 x 18: six entries in two columns and three rows.
-LIST_UP = (19, 18, LIGHT_GREY, SMALL_WINDOW + [shape for x in (3, 10) for y in (5, 8, 11)
-                                                for shape in list_entry(x, y)])
+# List glyph, 19 x 18: six entries in two columns and three rows, each a 2 x 2 icon of dark grey
+# and navy with a black label mark two pixels long to its right.
+LIST_UP = (19, 18, LIGHT_GREY, SMALL_WINDOW + [icon_entry(x, y, (DARK_GREY, NAVY, BLACK))
+                                                for x in (3, 10) for y in (5, 8, 11)])
 
 
 def report_row(y):
