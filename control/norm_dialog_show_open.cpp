@@ -9,8 +9,24 @@
 #include <memory>
 #include <string>
 
+namespace {
+// The host's window that owns the dialog: the window of the site the container placed the control
+// in, else the window that was active on this thread when the call came (a form of a host that
+// uses the control unsited), else none. Only a top-level window can own one, and it is the one
+// the user would otherwise reach while the dialog is open.
+HWND HostWindow(const ComPtr<IOleClientSite> &site, HWND activeAtCall) {
+  HWND window = nullptr;
+  if (const auto inPlaceSite = site.try_as<IOleInPlaceSite>(); !inPlaceSite || FAILED(inPlaceSite->GetWindow(&window)))
+    window = nullptr;
+  if (window == nullptr || !IsWindow(window))
+    window = activeAtCall;
+  return window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
+}
+} // namespace
+
 STDMETHODIMP NormDialog::ShowOpen() noexcept {
   const KeepAlive keepAlive(static_cast<_NormDialog *>(this));
+  const HWND activeAtCall = GetActiveWindow();
   return GuardedCall([&] {
     DialogSettings &settings = *settings_;
     // A host timer or event running inside the dialog's own message loop must not start a second
@@ -32,7 +48,7 @@ STDMETHODIMP NormDialog::ShowOpen() noexcept {
     // The window empties DialogForm when it unloads; this reference keeps it alive to the end.
     const std::shared_ptr<Form> dialog = settings.DialogForm;
     try {
-      dialog->ShowModal();
+      dialog->ShowModal(HostWindow(clientSite_, activeAtCall));
     } catch (...) {
       // A handler failed inside the dialog: the next ShowOpen starts over with a new window.
       if (settings.DialogForm == dialog) {

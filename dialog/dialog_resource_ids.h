@@ -8,3 +8,7 @@
 #define IDB_REPORT_UP 205      // image 5, and cmdReport's picture as designed
 #define IDB_REPORT_PRESSED 206 // image 6
 #define IDB_UP_ONE_LEVEL 207   // cmdBack's picture
+
+// The same pictures drawn for 120 and 144 DPI, at these offsets from the numbers above.
+#define IDB_AT_120_DPI 10
+#define IDB_AT_144_DPI 20

@@ -3,6 +3,7 @@
 #include "dialog/dialog_resource_ids.h"
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/std_picture.h"
+#include "dialog/toolkit/twips.h"
 #include "helpers/proper_case.h"
 
 namespace {
@@ -15,17 +16,36 @@ constexpr OleColor kWindowBackColor = 0x80000005;
 constexpr double kFileColumnWidthHimetric = 10583;
 constexpr bool kMultiSelect = true;
 
+// The pictures are drawn for 96, 120 and 144 DPI: the window's twips grow with the DPI, and so
+// do its pictures. A screen between those takes the set of the next lower one.
+struct PictureSet {
+  int offset;   // from the 96 DPI resource numbers
+  int iconSize; // of ImageList1's images, in pixels
+};
+
+PictureSet PicturesForTheScreen() {
+  const int dpi = LogicalDpi();
+  if (dpi >= 144)
+    return {IDB_AT_144_DPI, 24};
+  if (dpi >= 120)
+    return {IDB_AT_120_DPI, 20};
+  return {0, 16};
+}
+
+StdPicture Picture(int resourceId) { return LoadPictureResource(resourceId + PicturesForTheScreen().offset); }
+
 } // namespace
 
 frmCD::frmCD(std::shared_ptr<DialogSettings> settings)
-    : Form(FormDesign{L"Form1", kClientWidth, kClientHeight}), ImageList1(16, 16, kMaskLightGrey),
+    : Form(FormDesign{L"Form1", kClientWidth, kClientHeight}),
+      ImageList1(PicturesForTheScreen().iconSize, PicturesForTheScreen().iconSize, kMaskLightGrey),
       Settings(std::move(settings)) {
-  ImageList1.Add(LoadPictureResource(IDB_FOLDER));
-  ImageList1.Add(LoadPictureResource(IDB_DOCUMENT));
-  ImageList1.Add(LoadPictureResource(IDB_LIST_UP));
-  ImageList1.Add(LoadPictureResource(IDB_LIST_PRESSED));
-  ImageList1.Add(LoadPictureResource(IDB_REPORT_UP));
-  ImageList1.Add(LoadPictureResource(IDB_REPORT_PRESSED));
+  ImageList1.Add(Picture(IDB_FOLDER));
+  ImageList1.Add(Picture(IDB_DOCUMENT));
+  ImageList1.Add(Picture(IDB_LIST_UP));
+  ImageList1.Add(Picture(IDB_LIST_PRESSED));
+  ImageList1.Add(Picture(IDB_REPORT_UP));
+  ImageList1.Add(Picture(IDB_REPORT_PRESSED));
   WireEvents();
 }
 
@@ -42,12 +62,12 @@ void frmCD::CreateControls() {
   LV.SetLabelFormat(&ProperCaseInto);
 
   cmdBack.Create(*this, {5040, 120, 300, 300});
-  cmdBack.SetPicture(LoadPictureResource(IDB_UP_ONE_LEVEL));
+  cmdBack.SetPicture(Picture(IDB_UP_ONE_LEVEL));
   // The pictures stored with the view buttons are copies of images 3 and 5.
   cmdList.Create(*this, {5400, 120, 300, 300});
-  cmdList.SetPicture(LoadPictureResource(IDB_LIST_UP));
+  cmdList.SetPicture(Picture(IDB_LIST_UP));
   cmdReport.Create(*this, {5760, 120, 300, 300});
-  cmdReport.SetPicture(LoadPictureResource(IDB_REPORT_UP));
+  cmdReport.SetPicture(Picture(IDB_REPORT_UP));
 
   cboPath.Create(*this, {840, 120, 4095, 315}, ComboBox::Order::Sorted);
   // The labels end two pixels short of their neighbours, so that rounding to pixels at any DPI

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Draws the dialog's and the control's pictures as uncompressed Windows bitmaps.
 
-Every picture is a grid of characters, one per pixel, top row first; each picture names the
-colour of each character. The output is byte for byte the same on every run, so the committed
+The dialog's pictures are drawings of boxes and lines on the design's 96 DPI pixel grid, each
+drawn again at 120 and 144 DPI (scale 1.25 and 1.5) from the same drawing: places and lengths
+grow, lines stay one pixel, dithers stay one pixel to a cell. The control's own pictures are grids
+of characters, one per pixel. The output is byte for byte the same on every run, so the committed
 .bmp files can be checked against this script:
 
-    scripts/draw-images.py          writes the nine files
+    scripts/draw-images.py          writes the files
     scripts/draw-images.py --check  fails when a committed file differs from what it draws
 """
 
 import struct
 import sys
 from pathlib import Path
+
+from scalable_drawing import arrow_head, box, hline, icon_entry, pressed, render, square, vline
 
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -33,46 +37,15 @@ PALETTE_16 = [
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
 
-# 'c' in a grid is a checkerboard cell; each picture says which two colours it alternates.
-CHECKER = "c"
-
-
-def checker(x, y, even, odd):
-    return even if (x + y) % 2 == 0 else odd
-
-
-def paint(grid, colours, checker_colours=None):
+def paint(grid, colours):
     """Turns a character grid into rows of RGB triples (top row first)."""
     width = len(grid[0])
     rows = []
     for y, line in enumerate(grid):
         if len(line) != width:
             raise ValueError(f"row {y} is {len(line)} wide, expected {width}: {line!r}")
-        row = []
-        for x, char in enumerate(line):
-            if char == CHECKER:
-                row.append(checker(x, y, *checker_colours))
-            else:
-                row.append(colours[char])
-        rows.append(row)
+        rows.append([colours[char] for char in line])
     return rows
-
-
-def pressed(grid, field):
-    """The drawing of an up button glyph moved one pixel right and down onto a checkerboard.
-
-    The pressed look of a two-state button: the field becomes the dither of a latched button
-    and the glyph sinks by one pixel.
-    """
-    height, width = len(grid), len(grid[0])
-    if any(line[-1] != field for line in grid) or set(grid[-1]) != {field}:
-        raise ValueError("the last row and column must be field so the drawing can move")
-    moved = [[CHECKER] * width for _ in range(height)]
-    for y in range(height - 1):
-        for x in range(width - 1):
-            if grid[y][x] != field:
-                moved[y + 1][x + 1] = grid[y][x]
-    return ["".join(line) for line in moved]
 
 
 def bmp_bytes(rows, bits):
@@ -110,121 +83,95 @@ def bmp_bytes(rows, bits):
     return file_header + info_header + palette + bytes(pixels)
 
 
-# Folder icon, 16 x 16, on white. g dark grey outline, w white highlight inside the top and left
-# edges, k black shadow outside the right and bottom edges, c yellow / light grey body.
-FOLDER = [
-    "................",
-    "................",
-    "..ggggg.........",
-    ".gwwwwwg........",
-    ".gwcccccgggggg..",
-    ".gwcccccwwwwwgk.",
-    ".gwccccccccccgk.",
-    ".gwccccccccccgk.",
-    ".gwccccccccccgk.",
-    ".gwccccccccccgk.",
-    ".gwccccccccccgk.",
-    ".gwccccccccccgk.",
-    ".gwccccccccccgk.",
-    ".gggggggggggggk.",
-    "..kkkkkkkkkkkkk.",
-    "................",
-]
-FOLDER_COLOURS = {".": WHITE, "w": WHITE, "g": DARK_GREY, "k": BLACK}
+def dither(even, odd):
+    return lambda x, y: even if (x + y) % 2 == 0 else odd
 
-# Document icon, 16 x 16, on white: an upright spiral-bound note page. k rings crossing the
-# g dark grey top line, g left edge, k right and bottom edges with an s light grey strip inside
-# them, and four k text lines, the first broken in two.
-DOCUMENT = [
-    "................",
-    "....k.k.k.k.....",
-    "...gkgkgkgkgg...",
-    "...gk.k.k.ksk...",
-    "...g.......sk...",
-    "...g.kk.kk.sk...",
-    "...g.......sk...",
-    "...g.kkkkk.sk...",
-    "...g.......sk...",
-    "...g.kkkk..sk...",
-    "...g.......sk...",
-    "...g.kkkkk.sk...",
-    "...g.......sk...",
-    "...gssssssssk...",
-    "...kkkkkkkkkk...",
-    "................",
-]
-DOCUMENT_COLOURS = {".": WHITE, "g": DARK_GREY, "k": BLACK, "s": LIGHT_GREY}
 
-# View button glyphs, 19 x 18, on the button face: a small window (black frame, navy title bar,
-# white inside) from the second column and third row.
-LIST_UP = [
-    "...................",
-    "...................",
-    ".kkkkkkkkkkkkkkkk..",
-    ".knnnnnnnnnnnnnnk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwgnwwwwwgnwwwwk..",
-    ".kwnnwkkwwnnwkkwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwgnwwwwwgnwwwwk..",
-    ".kwnnwkkwwnnwkkwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwgnwwwwwgnwwwwk..",
-    ".kwnnwkkwwnnwkkwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kkkkkkkkkkkkkkkk..",
-    "...................",
-    "...................",
+FOLDER_BODY = dither(YELLOW, LIGHT_GREY)
+
+# Folder icon, 16 x 16, on white: a closed folder with a tab at its upper left; dark grey outline,
+# white highlight inside the top and left edges, black shadow outside the right and bottom edges,
+# a yellow / light grey dither for the body.
+FOLDER = (16, 16, WHITE, [
+    box(3, 4, 13, 13, FOLDER_BODY),
+    box(2, (2, 1), 7, 4, WHITE),                 # inside the tab
+    hline(2, 7, 2, DARK_GREY),                   # the tab's top
+    vline(7, (2, 1), 4, DARK_GREY),              # the tab's right side
+    vline(1, (2, 1), (13, 1), DARK_GREY),        # left edge
+    hline(8, (13, 1), 4, DARK_GREY),             # the body's top, right of the tab
+    vline(13, 4, (13, 1), DARK_GREY),            # right edge
+    hline(1, (13, 1), 13, DARK_GREY),            # bottom edge
+    vline(2, (2, 1), 13, WHITE),                 # highlight inside the left edge
+    hline(8, 13, (4, 1), WHITE),                 # highlight under the body's top
+    vline((13, 1), (4, 1), (13, 2), BLACK),      # shadow at the right
+    hline(2, (13, 2), (13, 1), BLACK),           # shadow at the bottom
+])
+
+# Document icon, 16 x 16, on white: an upright spiral-bound note page. Black rings crossing the
+# dark grey top line, dark grey left edge, black right and bottom edges with a light grey strip
+# inside them, and four black text lines, the first broken in two.
+DOCUMENT = (16, 16, WHITE, [
+    hline(3, (12, 1), 2, DARK_GREY),             # top line
+    vline(3, 2, 14, DARK_GREY),                  # left edge
+    vline((12, -1), 3, 14, LIGHT_GREY),          # strip inside the right edge
+    hline((3, 1), (12, -1), (14, -1), LIGHT_GREY),  # strip inside the bottom edge
+    vline(12, 3, 14, BLACK),                     # right edge
+    hline(3, (12, 1), 14, BLACK),                # bottom edge
+] + [vline(x, 1, 4, BLACK) for x in (4, 6, 8, 10)] + [  # the rings
+    hline(5, 7, 5, BLACK), hline(8, 10, 5, BLACK),
+    hline(5, 10, 7, BLACK),
+    hline(5, 9, 9, BLACK),
+    hline(5, 10, 11, BLACK),
+])
+
+# The small window of both view glyphs, on the button face: black frame from the second column
+# and third row, 16 x 14, a navy title bar one pixel high, white inside.
+SMALL_WINDOW = [
+    box((1, 1), (2, 1), 16, 15, WHITE),
+    hline((1, 1), 16, (2, 1), NAVY),             # title bar
+    hline(1, (16, 1), 2, BLACK),
+    hline(1, (16, 1), 15, BLACK),
+    vline(1, 2, (15, 1), BLACK),
+    vline(16, 2, (15, 1), BLACK),
 ]
 
-REPORT_UP = [
-    "...................",
-    "...................",
-    ".kkkkkkkkkkkkkkkk..",
-    ".knnnnnnnnnnnnnnk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwwwwwwkkkwkkkwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".knnnnnnnnnnnnnnk..",
-    ".knnnnnnnnnnnnnnk..",
-    ".knnnnnnnnnnnnnnk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwnwkkkkwwwkkkwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kwnwkkkkwwwkkkwk..",
-    ".kwwwwwwwwwwwwwwk..",
-    ".kkkkkkkkkkkkkkkk..",
-    "...................",
-    "...................",
-]
-GLYPH_COLOURS = {".": LIGHT_GREY, "w": WHITE, "k": BLACK, "n": NAVY, "g": DARK_GREY}
-PRESSED_FIELD = (WHITE, LIGHT_GREY)
+
+# List glyph, 19 x 18: six entries in two columns and three rows, each a 2 x 2 icon of dark grey
+# and navy with a black label mark two pixels long to its right.
+LIST_UP = (19, 18, LIGHT_GREY, SMALL_WINDOW + [icon_entry(x, y, (DARK_GREY, NAVY, BLACK))
+                                                for x in (3, 10) for y in (5, 8, 11)])
+
+
+def report_row(y):
+    """A row: a navy dot at the left and two short black marks."""
+    return [square(3, y, 1, NAVY), hline(5, 9, y, BLACK), hline(12, 15, y, BLACK)]
+
+
+# Report glyph, 19 x 18: a header line of two short black marks at the right, a navy bar across the
+# window (a highlighted row), and two rows below it.
+REPORT_UP = (19, 18, LIGHT_GREY, SMALL_WINDOW + [
+    hline(8, 11, 5, BLACK), hline(12, 15, 5, BLACK),
+    box((1, 1), 7, 16, 10, NAVY),
+] + report_row(11) + report_row(13))
 
 # Up-one-level button, 19 x 18, on the button face: a black-outlined folder with a tab at its
 # upper left and a yellow / light grey body, holding a black arrow that points up; its shaft
 # turns right at the foot.
-UP_ONE_LEVEL = [
-    "...................",
-    "...................",
-    "..kkkkk............",
-    ".kccccck...........",
-    ".kcccccckkkkkkkkkk.",
-    ".kccccccccccccccck.",
-    ".kcccccckcccccccck.",
-    ".kccccckkkccccccck.",
-    ".kcccckkkkkcccccck.",
-    ".kcccccckcccccccck.",
-    ".kcccccckcccccccck.",
-    ".kcccccckcccccccck.",
-    ".kcccccckcccccccck.",
-    ".kcccccckkkkkcccck.",
-    ".kccccccccccccccck.",
-    ".kkkkkkkkkkkkkkkkk.",
-    "...................",
-    "...................",
-]
-UP_ONE_LEVEL_COLOURS = {".": LIGHT_GREY, "k": BLACK}
+UP_ONE_LEVEL = (19, 18, LIGHT_GREY, [
+    box((1, 1), (2, 1), 7, 4, FOLDER_BODY),      # inside the tab
+    box((1, 1), 4, 17, 15, FOLDER_BODY),         # the body
+    hline(2, 7, 2, BLACK),
+    vline(7, (2, 1), 4, BLACK),
+    vline(1, (2, 1), (15, 1), BLACK),
+    hline(8, (17, 1), 4, BLACK),
+    vline(17, 4, (15, 1), BLACK),
+    hline(1, (17, 1), 15, BLACK),
+    arrow_head(8, 6, 9, 2, BLACK),
+    vline(8, 9, (13, 1), BLACK),                 # shaft
+    hline(8, 13, 13, BLACK),                     # its foot, turning right
+])
+
+PRESSED_FIELD = dither(WHITE, LIGHT_GREY)
 
 # Toolbox bitmap, 16 x 15: a white line drawing of a window on blue. The outer frame runs
 # along the edges (so the bottom row is white); inside, a title bar across the left part, two
@@ -306,27 +253,28 @@ def design_face():
     return rows
 
 
+# The DPIs the dialog has pictures for, with the suffix of their file names.
+SCALES = {96: "", 120: "_120", 144: "_144"}
+
+
 def pictures():
-    list_pressed = pressed(LIST_UP, ".")
-    report_pressed = pressed(REPORT_UP, ".")
-    folder_body = (YELLOW, LIGHT_GREY)
-    return {
-        "dialog/images/folder.bmp": (paint(FOLDER, FOLDER_COLOURS, folder_body), 4),
-        "dialog/images/document.bmp": (paint(DOCUMENT, DOCUMENT_COLOURS), 4),
-        "dialog/images/list_up.bmp": (paint(LIST_UP, GLYPH_COLOURS), 24),
-        "dialog/images/list_pressed.bmp": (paint(list_pressed, GLYPH_COLOURS, PRESSED_FIELD), 24),
-        "dialog/images/report_up.bmp": (paint(REPORT_UP, GLYPH_COLOURS), 24),
-        "dialog/images/report_pressed.bmp": (
-            paint(report_pressed, GLYPH_COLOURS, PRESSED_FIELD),
-            24,
-        ),
-        "dialog/images/up_one_level.bmp": (
-            paint(UP_ONE_LEVEL, UP_ONE_LEVEL_COLOURS, folder_body),
-            24,
-        ),
-        "registration/images/toolbox.bmp": (paint(TOOLBOX, TOOLBOX_COLOURS), 24),
-        "registration/images/design_face.bmp": (design_face(), 24),
-    }
+    files = {}
+    for dpi, suffix in SCALES.items():
+        s = dpi / 96
+        def name(base):
+            return f"dialog/images/{base}{suffix}.bmp"
+        list_up = render(LIST_UP, s)
+        report_up = render(REPORT_UP, s)
+        files[name("folder")] = (render(FOLDER, s), 4)
+        files[name("document")] = (render(DOCUMENT, s), 4)
+        files[name("list_up")] = (list_up, 24)
+        files[name("list_pressed")] = (pressed(list_up, LIGHT_GREY, PRESSED_FIELD), 24)
+        files[name("report_up")] = (report_up, 24)
+        files[name("report_pressed")] = (pressed(report_up, LIGHT_GREY, PRESSED_FIELD), 24)
+        files[name("up_one_level")] = (render(UP_ONE_LEVEL, s), 24)
+    files["registration/images/toolbox.bmp"] = (paint(TOOLBOX, TOOLBOX_COLOURS), 24)
+    files["registration/images/design_face.bmp"] = (design_face(), 24)
+    return files
 
 
 def main(argv):

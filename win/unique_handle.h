@@ -102,6 +102,16 @@ struct ImageListDestroy : NullIsInvalid<HIMAGELIST> {
 struct DestroyWindow : NullIsInvalid<HWND> {
   static void Close(HWND window) noexcept { ::DestroyWindow(window); }
 };
+
+struct ReleaseActCtx : NullIsInvalid<HANDLE> {
+  static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE context) noexcept { ::ReleaseActCtx(context); }
+};
+
+struct DeactivateActCtx {
+  static ULONG_PTR Invalid() noexcept { return 0; }
+  static void Close(ULONG_PTR cookie) noexcept { ::DeactivateActCtx(0, cookie); }
+};
 } // namespace win_detail
 
 // A kernel object: a process, a thread, an event.
@@ -122,6 +132,16 @@ using UniqueBitmap = UniqueHandle<HBITMAP, win_detail::DeleteObject<HBITMAP>>;
 using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
 // A window of the calling thread's own from CreateWindowExW.
 using UniqueWindow = UniqueHandle<HWND, win_detail::DestroyWindow>;
+// An activation context from CreateActCtxW, which fails with INVALID_HANDLE_VALUE.
+using UniqueActCtx = UniqueHandle<HANDLE, win_detail::ReleaseActCtx>;
+// An activation context made the calling thread's current one, by the cookie ActivateActCtx gave;
+// deactivated on the same thread, in the reverse order of activation, as scopes end.
+using ActCtxActivation = UniqueHandle<ULONG_PTR, win_detail::DeactivateActCtx>;
+// Activates the context on this thread; holds nothing when that fails.
+inline ActCtxActivation ActivateActCtxOnThread(HANDLE context) noexcept {
+  ULONG_PTR cookie = 0;
+  return ActCtxActivation(::ActivateActCtx(context, &cookie) ? cookie : 0);
+}
 
 namespace win_detail {
 // A handle with what it belongs to, for the kinds given back with both: a window's device

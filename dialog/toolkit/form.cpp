@@ -42,12 +42,12 @@ Form::~Form() {
 void Form::LoadWindow() {
   if (loaded_)
     return;
+  const ToolkitControlsScope controls;
   RegisterToolkitClasses();
   RECT outer{0, 0, TwipsToPixelsX(design_.clientWidth), TwipsToPixelsY(design_.clientHeight)};
   AdjustWindowRectEx(&outer, kFixedSingleStyle, FALSE, kFormExtendedStyle);
-  // No owner: the modal show disables the thread's windows instead.
   window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                            CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, owner_,
                             nullptr, ThisModule(), this);
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   tabOrder_.clear();
@@ -62,15 +62,23 @@ void Form::LoadWindow() {
   }
 }
 
-void Form::ShowModal() {
+void Form::ShowModal(HWND owner) {
   const auto keepAlive = KeepAlive();
-  LoadWindow();
-  if (!loaded_ || modalShowRunning_)
+  if (modalShowRunning_)
     return;
+  owner_ = owner;
+  // The controls and boxes that handlers make while the form is open come from the same library.
+  const ToolkitControlsScope controls;
+  LoadWindow();
+  if (!loaded_)
+    return;
+  // A form loaded before takes its owner now (the owner is a creation setting otherwise).
+  if (GetWindow(window_, GW_OWNER) != owner_)
+    SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   const HWND activeBefore = GetActiveWindow();
   std::optional<int> quitCode;
   {
-    const OtherWindowsDisabled othersDisabled(window_);
+    const OtherWindowsDisabled othersDisabled(window_, owner_);
     modalShowRunning_ = true;
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);

@@ -57,9 +57,10 @@ public:
 
   // Creates the window and its controls and raises Load; does nothing when loaded.
   void LoadWindow();
-  // Shows the form modally: every other enabled window of this thread is disabled until the
-  // form has unloaded. Rethrows a failure of a handler that ran inside.
-  void ShowModal();
+  // Shows the form modally: every other enabled window of this thread, and the owner, are
+  // disabled until the form has unloaded. An owner (a top-level window, or none) keeps the form
+  // in front of it and off the taskbar. Rethrows a failure of a handler that ran inside.
+  void ShowModal(HWND owner = nullptr);
   // Unloads from code (UnloadMode 1). False when a handler cancelled or nothing was loaded.
   bool UnloadWindow();
   bool IsLoaded() const noexcept { return loaded_; }
@@ -111,6 +112,7 @@ private:
 
   FormDesign design_;
   HWND window_ = nullptr;
+  HWND owner_ = nullptr;
   bool loaded_ = false;
   bool unloading_ = false;
   bool modalShowRunning_ = false;

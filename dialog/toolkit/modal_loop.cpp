@@ -2,6 +2,8 @@
 
 #include "dialog/toolkit/form.h"
 
+#include <algorithm>
+
 namespace {
 
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM context) {
@@ -25,9 +27,12 @@ bool IsTabForForm(const Form &form, const MSG &message) {
 
 } // namespace
 
-OtherWindowsDisabled::OtherWindowsDisabled(HWND modalWindow) {
+OtherWindowsDisabled::OtherWindowsDisabled(HWND modalWindow, HWND owner) {
   std::pair<HWND, std::vector<HWND> *> context{modalWindow, &disabled_};
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&context));
+  if (owner != nullptr && IsWindowEnabled(owner) &&
+      std::find(disabled_.begin(), disabled_.end(), owner) == disabled_.end())
+    disabled_.push_back(owner);
   for (HWND window : disabled_)
     EnableWindow(window, FALSE);
 }

@@ -8,11 +8,12 @@
 
 class Form;
 
-// Disables the calling thread's other enabled, visible top-level windows for its lifetime, as a
-// modal window must, and enables them again at its end.
+// Disables the calling thread's other enabled, visible top-level windows, and the modal window's
+// owner (which may belong to another thread), for its lifetime, as a modal window must, and
+// enables them again at its end.
 class OtherWindowsDisabled {
 public:
-  explicit OtherWindowsDisabled(HWND modalWindow);
+  explicit OtherWindowsDisabled(HWND modalWindow, HWND owner = nullptr);
   ~OtherWindowsDisabled();
   OtherWindowsDisabled(const OtherWindowsDisabled &) = delete;
   OtherWindowsDisabled &operator=(const OtherWindowsDisabled &) = delete;

@@ -34,3 +34,4 @@ int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips * D
 float PixelsToTwipsX(int pixels) { return static_cast<float>(pixels * kTwipsPerInch / Dpi().x); }
 float PixelsToTwipsY(int pixels) { return static_cast<float>(pixels * kTwipsPerInch / Dpi().y); }
 int HimetricToPixelsX(double himetric) { return static_cast<int>(std::lround(himetric * Dpi().x / kHimetricPerInch)); }
+int LogicalDpi() { return Dpi().y; }

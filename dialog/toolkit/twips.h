@@ -9,3 +9,6 @@ float PixelsToTwipsY(int pixels);
 
 // HIMETRIC units (1/100 mm) to pixels across, for column widths.
 int HimetricToPixelsX(double himetric);
+
+// The screen's logical DPI (96 at the usual setting), up and down.
+int LogicalDpi();

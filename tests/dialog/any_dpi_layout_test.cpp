@@ -1,5 +1,6 @@
 // The window at the screen's DPI: every label's text fits its box, no control overlaps another,
-// and the pictures sit in the middle of their buttons. The suite runs at 96 DPI with the others
+// the pictures are drawn for the DPI (the design's sizes at 96 DPI, grown with the twips at 120
+// and 144) and sit in the middle of their buttons. The suite runs at 96 DPI with the others
 // and again at 120 and 144 DPI in prefixes of their own (run_at_dpi.sh).
 #include "tests/dialog/dialog_test_support.h"
 
@@ -130,8 +131,8 @@ Found FindPicture(const BitmapPixels &button, const BitmapPixels &picture, int f
   return best;
 }
 
-// The button's face as drawn on the screen.
-BitmapPixels DrawnButton(HWND button) {
+// The window's client area as drawn on the screen.
+BitmapPixels DrawnClient(HWND button) {
   RECT face;
   GetClientRect(button, &face);
   HDC screen = GetDC(button);
@@ -152,7 +153,7 @@ TEST_F(DialogAtAnyDpi, EveryButtonPictureLiesInTheMiddleOfItsButton) {
   for (const PictureButton *button : {&form->cmdBack, &form->cmdList, &form->cmdReport}) {
     SCOPED_TRACE(NameOf(button->hWnd()));
     RedrawWindow(button->hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const BitmapPixels drawn = DrawnButton(button->hWnd());
+    const BitmapPixels drawn = DrawnClient(button->hWnd());
     const BitmapPixels picture = PixelsOf(button->Picture().Handle());
     ASSERT_GT(picture.width, 0);
     const Found found = FindPicture(drawn, picture, kFrame);
@@ -162,6 +163,51 @@ TEST_F(DialogAtAnyDpi, EveryButtonPictureLiesInTheMiddleOfItsButton) {
     EXPECT_NEAR(centreX, drawn.width / 2.0, 1.0);
     EXPECT_NEAR(centreY, drawn.height / 2.0, 1.0);
   }
+}
+
+// The design's size in pixels at 96 DPI, at the screen's DPI, as the pictures are drawn for it.
+int AtScreenDpi(int designPixels) { return (designPixels * ScreenDpi() * 2 + 96) / (96 * 2); }
+
+TEST_F(DialogAtAnyDpi, TheListsIconsAndTheButtonPicturesHaveTheSizeOfTheDpi) {
+  const auto icons = reinterpret_cast<HIMAGELIST>(SendMessageW(form->LV.hWnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(icons, &width, &height));
+  EXPECT_EQ(width, AtScreenDpi(16));
+  EXPECT_EQ(height, AtScreenDpi(16));
+  RECT icon{};
+  icon.left = LVIR_ICON;
+  ASSERT_TRUE(SendMessageW(form->LV.hWnd(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)));
+  EXPECT_GE(icon.right - icon.left, AtScreenDpi(16)) << "the item leaves room for its icon";
+  for (const PictureButton *button : {&form->cmdBack, &form->cmdList, &form->cmdReport}) {
+    SCOPED_TRACE(NameOf(button->hWnd()));
+    const auto shown = reinterpret_cast<HBITMAP>(SendMessageW(button->hWnd(), BM_GETIMAGE, IMAGE_BITMAP, 0));
+    const BitmapPixels picture = PixelsOf(shown);
+    EXPECT_EQ(picture.width, AtScreenDpi(19));
+    EXPECT_EQ(picture.height, AtScreenDpi(18));
+  }
+}
+
+// The folder icon as the list draws it: the stored picture at its own size, its light grey (the
+// mask colour) showing the list's background; a stretched one would not match.
+TEST_F(DialogAtAnyDpi, TheListDrawsTheFolderIconAsDrawnForTheDpi) {
+  BitmapPixels folder = PixelsOf(form->ImageList1.ListImages(1).Picture().Handle());
+  ASSERT_EQ(folder.width, AtScreenDpi(16));
+  const COLORREF back = static_cast<COLORREF>(SendMessageW(form->LV.hWnd(), LVM_GETBKCOLOR, 0, 0));
+  const DWORD background = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+  for (DWORD &pixel : folder.pixels) {
+    if ((pixel & 0xFFFFFF) == 0xC0C0C0)
+      pixel = background;
+  }
+  ListView_SetItemState(form->LV.hWnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  RedrawWindow(form->LV.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const Found found = FindPicture(DrawnClient(form->LV.hWnd()), folder, 0);
+  EXPECT_GE(found.matching, 0.98) << "at " << found.x << "," << found.y;
+  RECT icon{};
+  icon.left = LVIR_ICON;
+  SendMessageW(form->LV.hWnd(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon));
+  EXPECT_GE(found.x, icon.left);
+  EXPECT_LE(found.x + folder.width, icon.right);
 }
 
 } // namespace

@@ -140,6 +140,14 @@ HRESULT RunDialog(const std::function<HRESULT()> &showOpen, std::vector<DialogSt
   return result;
 }
 
+DialogOwnership OwnershipOf(HWND form) {
+  DialogOwnership seen;
+  seen.owner = GetWindow(form, GW_OWNER);
+  seen.ownerEnabled = seen.owner != nullptr && IsWindowEnabled(seen.owner) != FALSE;
+  seen.ownTaskbarEntry = seen.owner == nullptr || (GetWindowLongPtrW(form, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
+  return seen;
+}
+
 std::vector<std::wstring> ItemTexts(HWND list) {
   std::vector<std::wstring> texts;
   const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));

@@ -38,6 +38,14 @@ DialogStep Do(std::function<void(const DialogWindows &)> action);
 HRESULT RunDialog(const std::function<HRESULT()> &showOpen, std::vector<DialogStep> steps,
                   DWORD limitMilliseconds = 20000);
 
+// How the dialog stands to the host's windows while it is open.
+struct DialogOwnership {
+  HWND owner = nullptr;        // GetWindow(GW_OWNER)
+  bool ownerEnabled = false;   // whether the owner takes input
+  bool ownTaskbarEntry = true; // unowned, or WS_EX_APPWINDOW
+};
+DialogOwnership OwnershipOf(HWND form);
+
 // What the controls hold.
 std::vector<std::wstring> ItemTexts(HWND list);
 std::vector<int> SelectedPositions(HWND list); // from 0

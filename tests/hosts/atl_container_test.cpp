@@ -1,9 +1,12 @@
 // The control in Wine's ATL container, created by its programmatic identifier in a window, and
 // found through the registry as a host's class lookup finds it.
+#include "tests/dialog_handlers/dialog_driver.h"
 #include "tests/hosts/control_host.h"
 #include "tests/hosts/design_face_check.h"
+#include "tests/hosts/host_window.h"
 #include "tests/hosts/message_box_watcher.h"
 #include "tests/hosts/ocx_module.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,51 +53,6 @@ private:
   UniqueModule module_;
 };
 
-// A visible top-level window of the test's own, for the container to live in.
-class HostWindow {
-public:
-  HostWindow() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass); // fails harmlessly when an earlier window registered it
-    window_ = CreateWindowExW(0, kClassName, L"Host form", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 50, 50,
-                              400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window_ == nullptr) {
-      throw std::runtime_error("cannot create the host window");
-    }
-  }
-  ~HostWindow() { Destroy(); }
-  HostWindow(const HostWindow &) = delete;
-  HostWindow &operator=(const HostWindow &) = delete;
-
-  HWND get() const { return window_; }
-  void Destroy() {
-    if (window_ != nullptr) {
-      DestroyWindow(window_);
-      window_ = nullptr;
-    }
-  }
-
-private:
-  static constexpr const wchar_t *kClassName = L"VostrelHostForm";
-  HWND window_ = nullptr;
-};
-
-void PumpMessages() {
-  for (int round = 0; round < 5; ++round) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(10);
-  }
-}
-
 BOOL CALLBACK CollectVisible(HWND window, LPARAM list) {
   if (IsWindowVisible(window)) {
     reinterpret_cast<std::vector<HWND> *>(list)->push_back(window);
@@ -114,6 +72,26 @@ std::vector<HWND> VisibleTopLevelWindowsOfThisThread() {
   return windows;
 }
 
+// ShowOpen of a hosted control on a folder of its own, looked at once the dialog is shown, then
+// cancelled.
+DialogOwnership ShowOpenAndLook(const ComPtr<IUnknown> &hosted) {
+  const TempFolder folder;
+  const auto control = hosted.try_as<_NormDialog>();
+  EXPECT_TRUE(control);
+  if (!control)
+    return {};
+  UniqueBstr path(folder.Path());
+  EXPECT_EQ(control->put_InitDir(path.get()), S_OK);
+  DialogOwnership seen;
+  const HRESULT shown = RunDialog([&] { return control->ShowOpen(); }, {Do([&](const DialogWindows &w) {
+                                    seen = OwnershipOf(w.form);
+                                    PressButton(w.cmdCanc);
+                                  })});
+  EXPECT_EQ(shown, S_OK);
+  PumpHostMessages();
+  return seen;
+}
+
 class AtlContainerTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -124,7 +102,7 @@ protected:
     const HRESULT found = atl_.GetControl(window_.get(), control_.put());
     ASSERT_EQ(found, S_OK) << "AtlAxGetControl: " << HresultText(found);
     ASSERT_TRUE(control_);
-    PumpMessages();
+    PumpHostMessages();
   }
 
   ComApartment apartment_;
@@ -202,6 +180,49 @@ TEST_F(AtlContainerTest, ARejectedValueShowsItsMessageModalToTheHostWindow) {
   EXPECT_TRUE(IsWindowEnabled(window_.get())) << "and takes input again once it is closed";
 }
 
+TEST_F(AtlContainerTest, TheSitesWindowOwnsTheDialogWhicheverWindowIsActive) {
+  const HostWindow other(L"Another form of the host");
+  SetActiveWindow(other.get());
+  const int otherInFront = TimesAnotherProgramCameToTheFront();
+  const DialogOwnership seen = ShowOpenAndLook(control_);
+  EXPECT_EQ(seen.owner, window_.get()) << "owned by the window the control is sited in";
+  EXPECT_FALSE(seen.ownerEnabled) << "the host's form took input while the dialog was open";
+  EXPECT_FALSE(seen.ownTaskbarEntry) << "the dialog would show on the taskbar beside the host";
+  EXPECT_TRUE(IsWindowEnabled(window_.get()) && IsWindowEnabled(other.get())) << "both take input again";
+  if (TimesAnotherProgramCameToTheFront() == otherInFront) {
+    EXPECT_EQ(GetActiveWindow(), other.get()) << "the window active before is active again";
+  }
+}
+
+// A form that holds the control in a panel of its own: the site's window is the panel, a child
+// window, which cannot own a window; the form around it owns the dialog and is the one disabled.
+TEST(AtlContainerInAPanelTest, TheFormAroundTheSitesWindowOwnsTheDialog) {
+  const ComApartment apartment;
+  ASSERT_EQ(apartment.Result(), S_OK);
+  AtlLibrary atl;
+  ASSERT_TRUE(atl.WinInit());
+  const HostWindow form;
+  const HostWindow panel(L"Panel", form.get());
+  ComPtr<IUnknown> container;
+  ComPtr<IUnknown> control;
+  ASSERT_EQ(atl.CreateControl(L"Vostrel.NormDialog", panel.get(), nullptr, container.put()), S_OK);
+  ASSERT_EQ(atl.GetControl(panel.get(), control.put()), S_OK);
+  ComPtr<IOleClientSite> site;
+  ASSERT_EQ(control.try_as<IOleObject>()->GetClientSite(site.put()), S_OK);
+  HWND siteWindow = nullptr;
+  ASSERT_EQ(site.try_as<IOleInPlaceSite>()->GetWindow(&siteWindow), S_OK);
+  ASSERT_EQ(siteWindow, panel.get());
+  SetActiveWindow(form.get());
+  const int otherInFront = TimesAnotherProgramCameToTheFront();
+  const DialogOwnership seen = ShowOpenAndLook(control);
+  EXPECT_EQ(seen.owner, form.get());
+  EXPECT_FALSE(seen.ownerEnabled);
+  EXPECT_TRUE(IsWindowEnabled(form.get()));
+  if (TimesAnotherProgramCameToTheFront() == otherInFront) {
+    EXPECT_EQ(GetActiveWindow(), form.get());
+  }
+}
+
 TEST_F(AtlContainerTest, OleDrawOfTheHostedControlPaintsTheDesignTimeFace) { ExpectDesignFace(control_.get()); }
 
 TEST_F(AtlContainerTest, DestroyingTheHostWindowClosesAndUnsitesTheControl) {
@@ -209,7 +230,7 @@ TEST_F(AtlContainerTest, DestroyingTheHostWindowClosesAndUnsitesTheControl) {
   ASSERT_TRUE(object);
   container_.reset();
   window_.Destroy();
-  PumpMessages();
+  PumpHostMessages();
   ComPtr<IOleClientSite> site;
   object->GetClientSite(site.put());
   EXPECT_FALSE(site) << "the container took its site back";

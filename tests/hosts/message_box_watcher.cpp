@@ -1,5 +1,7 @@
 #include "tests/hosts/message_box_watcher.h"
 
+#include <commctrl.h>
+
 #include <array>
 #include <chrono>
 #include <utility>
@@ -32,6 +34,14 @@ BOOL CALLBACK InspectChild(HWND child, LPARAM context) {
   if (_wcsicmp(kind.c_str(), L"Button") == 0) {
     ++box.visibleButtons;
     box.hasOkButton = box.hasOkButton || GetDlgCtrlID(child) == IDOK;
+    DWORD process = 0;
+    GetWindowThreadProcessId(child, &process);
+    SIZE ideal{};
+    DWORD_PTR answered = 0;
+    if (GetDlgCtrlID(child) == IDOK && process == GetCurrentProcessId() &&
+        SendMessageTimeoutW(child, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal), SMTO_ABORTIFHUNG,
+                            kSendTimeoutMs, &answered) != 0)
+      box.okIsCommonControls6 = answered != 0 && ideal.cx > 0;
   } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
     DWORD_PTR icon = 0;
     SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &icon);

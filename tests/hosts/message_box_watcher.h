@@ -18,6 +18,9 @@ struct SeenMessageBox {
   int visibleButtons = 0;
   bool hasOkButton = false;
   bool hasIcon = false;
+  // Its OK button answers BCM_GETIDEALSIZE, as only the common controls 6 do; read for the boxes
+  // of the watcher's own process (the message's size is not carried to another process).
+  bool okIsCommonControls6 = false;
   HWND owner = nullptr;       // the window the box is modal to, if any
   bool ownerDisabled = false; // the owner took no input while the box was up
 

@@ -72,31 +72,51 @@ def check_format(name, rows, bits, width, height, want_bits):
            f"{name}: {len(rows[0])} x {len(rows)}, want {width} x {height}")
 
 
+# The DPIs the dialog has pictures for, with the suffix of their file names.
+SETS = {96: "", 120: "_120", 144: "_144"}
+
+
+def at(pixels, scale):
+    """A place or size on the design's 96 DPI grid, at the scale of a set (halves go up)."""
+    return int(pixels * scale + 0.5)
+
+
 def check_dialog(root):
+    for dpi, suffix in SETS.items():
+        check_dialog_set(root, dpi / 96, suffix)
+
+
+def check_dialog_set(root, scale, suffix):
     images = root / "dialog/images"
     pictures = {}
+    icon, glyph = (at(16, scale),) * 2, (at(19, scale), at(18, scale))
     sizes = {
-        "folder.bmp": (16, 16, 4), "document.bmp": (16, 16, 4),
-        "list_up.bmp": (19, 18, 24), "list_pressed.bmp": (19, 18, 24),
-        "report_up.bmp": (19, 18, 24), "report_pressed.bmp": (19, 18, 24),
-        "up_one_level.bmp": (19, 18, 24),
+        "folder": icon + (4,), "document": icon + (4,),
+        "list_up": glyph + (24,), "list_pressed": glyph + (24,),
+        "report_up": glyph + (24,), "report_pressed": glyph + (24,),
+        "up_one_level": glyph + (24,),
     }
-    for name, (width, height, want_bits) in sizes.items():
+    for base, (width, height, want_bits) in sizes.items():
+        name = f"{base}{suffix}.bmp"
         bits, rows = read_bmp(images / name)
         check_format(name, rows, bits, width, height, want_bits)
         expect(colours_of(rows) <= DIALOG_COLOURS,
                f"{name}: colours outside the dialog's set: {colours_of(rows) - DIALOG_COLOURS}")
-        pictures[name] = rows
+        pictures[base] = rows
 
-    for name in ("folder.bmp", "document.bmp"):
-        rows = pictures[name]
+    for base in ("folder", "document"):
+        name, rows = f"{base}{suffix}.bmp", pictures[base]
         border = rows[0] + rows[-1] + [row[0] for row in rows] + [row[-1] for row in rows]
         expect(set(border) == {WHITE}, f"{name}: the field is not white on every side")
         # Light grey is the image list's mask colour: it must not leak into the field.
         expect(LIGHT_GREY not in border, f"{name}: transparent pixels on the border")
-    expect(YELLOW in colours_of(pictures["folder.bmp"]), "folder.bmp: no yellow body")
+    expect(YELLOW in colours_of(pictures["folder"]), f"folder{suffix}.bmp: no yellow body")
 
-    for up, down in (("list_up.bmp", "list_pressed.bmp"), ("report_up.bmp", "report_pressed.bmp")):
+    # The small window of the view glyphs: a black frame one pixel thick from the second column
+    # and third row of the design, with a navy title bar one pixel high under its top.
+    left, right, top, bottom = at(1, scale), at(16, scale), at(2, scale), at(15, scale)
+    for up, down in (("list_up", "list_pressed"), ("report_up", "report_pressed")):
+        up_name, down_name = f"{up}{suffix}.bmp", f"{down}{suffix}.bmp"
         up_rows, down_rows = pictures[up], pictures[down]
         for y, row in enumerate(down_rows):
             for x, pixel in enumerate(row):
@@ -105,21 +125,27 @@ def check_dialog(root):
                     want = WHITE if (x + y) % 2 == 0 else LIGHT_GREY
                 else:
                     want = source
-                if not expect(pixel == want, f"{down}: pixel {x},{y} is not {up} moved by 1,1"):
+                if not expect(pixel == want, f"{down_name}: pixel {x},{y} is not {up_name} moved by 1,1"):
                     break
-        # The small window: black frame from the second column and third row, 16 x 14.
-        frame = [up_rows[2][x] for x in range(1, 17)] + [up_rows[15][x] for x in range(1, 17)]
-        frame += [up_rows[y][1] for y in range(2, 16)] + [up_rows[y][16] for y in range(2, 16)]
-        expect(set(frame) == {BLACK}, f"{up}: no black 16 x 14 frame at column 2, row 3")
-        expect(set(up_rows[3][2:16]) == {NAVY}, f"{up}: no navy title bar")
+        frame = [up_rows[top][x] for x in range(left, right + 1)]
+        frame += [up_rows[bottom][x] for x in range(left, right + 1)]
+        frame += [up_rows[y][left] for y in range(top, bottom + 1)]
+        frame += [up_rows[y][right] for y in range(top, bottom + 1)]
+        expect(set(frame) == {BLACK}, f"{up_name}: no black frame from {left},{top} to {right},{bottom}")
+        expect(set(up_rows[top + 1][left + 1:right]) == {NAVY}, f"{up_name}: no navy title bar under the frame")
+        inside = {up_rows[y][x] for y in range(top + 1, bottom) for x in (left + 1, right - 1)}
+        expect(BLACK not in inside, f"{up_name}: the frame is thicker than one pixel")
         outside = [p for y, row in enumerate(up_rows) for x, p in enumerate(row)
-                   if not (1 <= x <= 16 and 2 <= y <= 15)]
-        expect(set(outside) == {LIGHT_GREY}, f"{up}: field is not light grey")
+                   if not (left <= x <= right and top <= y <= bottom)]
+        expect(set(outside) == {LIGHT_GREY}, f"{up_name}: field is not light grey")
 
-    rows = pictures["up_one_level.bmp"]
+    name, rows = f"up_one_level{suffix}.bmp", pictures["up_one_level"]
     border = rows[0] + rows[-1] + [row[0] for row in rows] + [row[-1] for row in rows]
-    expect(set(border) == {LIGHT_GREY}, "up_one_level.bmp: field is not light grey")
-    expect(colours_of(rows) == {BLACK, LIGHT_GREY, YELLOW}, "up_one_level.bmp: wrong colours")
+    expect(set(border) == {LIGHT_GREY}, f"{name}: field is not light grey")
+    expect(colours_of(rows) == {BLACK, LIGHT_GREY, YELLOW}, f"{name}: wrong colours")
+    # The body's dither stays one pixel to a cell at every size: no two yellow pixels side by side.
+    doubled = any(row[x] == YELLOW and row[x + 1] == YELLOW for row in rows for x in range(len(row) - 1))
+    expect(not doubled, f"{name}: the dither is stretched")
 
 
 def check_registration(root):

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +126,51 @@ TEST(UniqueImageList, DestroysTheList) {
   UniqueImageList list(ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
   ASSERT_TRUE(list);
   EXPECT_EQ(ImageList_GetImageCount(list.get()), 0);
+}
+
+// A context made from a manifest file of the test's own, active on this thread only inside the
+// activation's scope, and nested activations come off in their reverse order.
+TEST(ActivationContextOwners, TheContextIsCurrentOnlyWhileActivated) {
+  wchar_t folder[MAX_PATH];
+  ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring path =
+      std::wstring(folder) + L"owners-test-" + std::to_wstring(GetCurrentProcessId()) + L".manifest";
+  const char manifest[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                          "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">"
+                          "<assemblyIdentity type=\"win32\" name=\"Owners.Test\" version=\"1.0.0.0\"/></assembly>";
+  {
+    UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), manifest, sizeof(manifest) - 1, &written, nullptr));
+  }
+  const ScopeExit removeFile([&] { DeleteFileW(path.c_str()); });
+  ACTCTXW description{};
+  description.cbSize = sizeof(description);
+  description.lpSource = path.c_str();
+  const UniqueActCtx context(CreateActCtxW(&description));
+  ASSERT_TRUE(context) << GetLastError();
+  EXPECT_FALSE(UniqueActCtx(INVALID_HANDLE_VALUE)) << "the failure value holds nothing";
+
+  auto current = [] {
+    HANDLE handle = nullptr;
+    GetCurrentActCtx(&handle);
+    const UniqueActCtx held(handle == nullptr ? INVALID_HANDLE_VALUE : handle); // a reference of its own
+    return handle;
+  };
+  const HANDLE before = current();
+  EXPECT_NE(before, context.get());
+  {
+    const ActCtxActivation outer = ActivateActCtxOnThread(context.get());
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(current(), context.get());
+    {
+      const ActCtxActivation inner = ActivateActCtxOnThread(context.get());
+      EXPECT_TRUE(inner);
+    }
+    EXPECT_EQ(current(), context.get()) << "the outer activation is still in force";
+  }
+  EXPECT_EQ(current(), before);
 }
 
 TEST(ScopeExit, RunsOnceAtTheEndAlsoWhenTheScopeThrows) {
