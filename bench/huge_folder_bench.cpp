@@ -1,8 +1,10 @@
-// The huge-folder benchmark: on folders of 1,000 to 300,000 files it measures, in one run, the
-// bare platform enumeration (the floor), ListFolder, SortEntries, the dialog's ShowFolder, the
-// system's own file dialogs opened on the same folder, the close with the list full, and the
-// memory per listed entry, and prints a table per folder with medians and ratios.
-//   huge_folder_bench [--anchor-budget=SECONDS] FOLDER...
+// The huge-folder benchmark: on folders of 1,000 to 1,000,000 files it measures, in one run, the
+// bare platform enumerations (the floors: FindNextFileW, and a directory handle read in batches),
+// ListFolder, SortEntries, the dialog's first listing and a navigation with the longest stretch
+// without an answered probe, the system's own file dialogs opened on the same folder, the close
+// with the list full, and the peak memory per entry against a bare loop, and prints a table per
+// folder with medians and ratios.
+//   huge_folder_bench [--anchor-budget=SECONDS] [--no-system-dialogs] FOLDER...
 // The folders come from scripts/make-bench-folders.py; scripts/bench.sh runs all of it.
 // Every system-dialog and ShowFolder run happens in a fresh process of this program (see
 // huge_folder_child.h); "--child KIND FOLDER [ITEMS]" is that process's command line.
@@ -13,6 +15,7 @@
 #include "bench/huge_folder_results.h"
 #include "bench/huge_folder_show.h"
 #include "bench/huge_folder_timing.h"
+#include "bench/huge_folder_watch.h"
 #include "control/dialog_settings.h"
 #include "demo/console_output.h"
 #include "helpers/entry_sort.h"
@@ -22,9 +25,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <exception>
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +39,7 @@
 namespace {
 
 constexpr double kDefaultAnchorBudget = 240; // seconds for one run of a system dialog
+constexpr int kMemoryRuns = 3;
 
 // Repetitions by folder size: the big folders take seconds per run and vary less.
 int TimingRuns(std::size_t files) { return files <= 20'000 ? 7 : files <= 150'000 ? 5 : 3; }
@@ -43,24 +50,38 @@ int OldStyleRuns(std::size_t files) { return files <= 20'000 ? 3 : 2; }
 
 bool IsDotName(const wchar_t *name) { return name[0] == L'.'; }
 
-// The floor as the issue puts it: the plain search calls and nothing else.
-std::size_t EnumeratePlain(const std::wstring &folder) {
+// The floor as the user's tools know it: the plain search calls and nothing else.
+std::size_t EnumeratePlain(const std::wstring &folder, std::vector<std::wstring> *names = nullptr) {
   WIN32_FIND_DATAW record;
   const UniqueFindHandle search(FindFirstFileW((WithBackslash(folder) + L"*.*").c_str(), &record));
   std::size_t count = 0;
-  for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE)
+  for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE) {
     ++count;
+    if (names != nullptr)
+      names->emplace_back(record.cFileName);
+  }
   return count;
 }
 
-// The calls ListFolder makes, without the entries: no short names, big batches.
-std::size_t EnumerateBasic(const std::wstring &folder) {
-  WIN32_FIND_DATAW record;
-  const UniqueFindHandle search(FindFirstFileExW((WithBackslash(folder) + L"*.*").c_str(), FindExInfoBasic, &record,
-                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+// The floor of a directory handle read in batches of a megabyte, as ListFolder reads.
+std::size_t EnumerateByHandle(const std::wstring &folder) {
+  constexpr DWORD kBytes = 1 << 20;
+  const UniqueFileHandle directory(CreateFileW(WithBackslash(folder).c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!directory)
+    throw std::runtime_error("cannot open " + ToUtf8(folder));
+  std::vector<std::uint64_t> buffer(kBytes / sizeof(std::uint64_t));
   std::size_t count = 0;
-  for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE)
-    ++count;
+  for (auto kind = FileFullDirectoryRestartInfo;
+       GetFileInformationByHandleEx(directory.get(), kind, buffer.data(), kBytes) != FALSE;
+       kind = FileFullDirectoryInfo) {
+    const auto *record = reinterpret_cast<const unsigned char *>(buffer.data());
+    for (DWORD next = 1; next != 0; record += next) {
+      next = reinterpret_cast<const FILE_FULL_DIR_INFO *>(record)->NextEntryOffset;
+      ++count;
+    }
+  }
   return count;
 }
 
@@ -90,10 +111,10 @@ void MeasureListing(FolderMeasurement &measurement) {
   for (int run = 0; run < runs; ++run) {
     // Taking turns within a run spreads a busy spell of the machine over all of them.
     measurement.floorPlain.Add(TimeOnce([&] { EnumeratePlain(folder); }));
-    measurement.floorBasic.Add(TimeOnce([&] { EnumerateBasic(folder); }));
+    measurement.floorHandle.Add(TimeOnce([&] { EnumerateByHandle(folder); }));
     std::vector<std::wstring> entries;
-    measurement.listFolder.Add(TimeOnce([&] { ListFolder(folder, entries, false, L"*.*"); }));
-    measurement.listed = static_cast<std::size_t>(ThreadSettings()->EntryCount);
+    measurement.listFolder.Add(TimeOnce([&] { entries = ListFolder(folder, false, L"*.*"); }));
+    measurement.listed = entries.size();
     measurement.sortEntries.Add(TimeOnce([&] { SortEntries(entries); }));
   }
 }
@@ -111,44 +132,40 @@ double ValueOr(const ChildRun &run, const char *name, double otherwise) {
   return found == run.values.end() ? otherwise : found->second;
 }
 
-// Runs one child; false, with the reason noted, when it gave no complete result.
-bool RunOnce(DialogMeasurement &dialog, const std::wstring &arguments, double budget) {
-  const ChildRun run = RunChild(arguments, budget);
+// Runs one child; its values, or none with the reason noted when it gave no complete result.
+std::optional<ChildRun> RunComplete(std::string &note, const std::wstring &arguments, double budget,
+                                    std::size_t expectedItems, const char *lastValue) {
+  ChildRun run = RunChild(arguments, budget);
   if (!run.finished) {
-    char note[200];
-    std::snprintf(note, sizeof(note), "stopped after %.0f s (the run's budget) with %.0f of %zu items listed",
-                  run.seconds, ValueOr(run, "seen", 0), dialog.expectedItems);
-    dialog.note = note;
-    return false;
+    char text[200];
+    std::snprintf(text, sizeof(text), "stopped after %.0f s (the run's budget) with %.0f of %zu items listed",
+                  run.seconds, ValueOr(run, "seen", 0), expectedItems);
+    note = text;
+    return std::nullopt;
   }
-  if (run.exitCode != 0 || run.values.count("close") == 0) {
-    dialog.note = "failed (exit code " + std::to_string(run.exitCode) + "): " + Trimmed(run.output);
-    return false;
+  if (run.exitCode != 0 || run.values.count(lastValue) == 0) {
+    note = "failed (exit code " + std::to_string(run.exitCode) + "): " + Trimmed(run.output);
+    return std::nullopt;
   }
-  const std::pair<const char *, Samples *> fields[] = {{"full", &dialog.untilFull},
-                                                       {"painted", &dialog.untilPainted},
-                                                       {"idle", &dialog.untilIdle},
-                                                       {"relisting", &dialog.relisting},
-                                                       {"close", &dialog.close},
-                                                       {"workingSet", &dialog.memory.workingSet},
-                                                       {"privateBytes", &dialog.memory.privateBytes},
-                                                       {"heapInUse", &dialog.memory.heapInUse}};
-  const double items = ValueOr(run, "items", static_cast<double>(dialog.expectedItems));
-  if (items != static_cast<double>(dialog.expectedItems)) {
-    dialog.note = "the list held " + std::to_string(static_cast<std::size_t>(items)) + " of " +
-                  std::to_string(dialog.expectedItems) + " entries";
-    return false;
+  const double items = ValueOr(run, "items", static_cast<double>(expectedItems));
+  if (items != static_cast<double>(expectedItems)) {
+    note = "the list held " + std::to_string(static_cast<std::size_t>(items)) + " of " + std::to_string(expectedItems) +
+           " entries";
+    return std::nullopt;
   }
+  return run;
+}
+
+void AddValues(const ChildRun &run, std::initializer_list<std::pair<const char *, Samples *>> fields) {
   for (const auto &[name, samples] : fields) {
     const auto found = run.values.find(name);
     if (found != run.values.end())
       samples->Add(found->second);
   }
-  return true;
 }
 
-void MeasureDialog(DialogMeasurement &dialog, const wchar_t *kind, const FolderMeasurement &folder,
-                   std::size_t expectedItems, int runs, double budget) {
+void MeasureSystemDialogRuns(DialogMeasurement &dialog, const wchar_t *kind, const FolderMeasurement &folder,
+                             std::size_t expectedItems, int runs, double budget) {
   dialog.expectedItems = expectedItems;
   const std::wstring arguments =
       std::wstring(L"--child ") + kind + L" " + Quoted(folder.folder) + L" " + std::to_wstring(expectedItems);
@@ -156,28 +173,71 @@ void MeasureDialog(DialogMeasurement &dialog, const wchar_t *kind, const FolderM
     std::printf("   %ls run %d of %d ...", kind, run + 1, runs);
     std::fflush(stdout);
     const Stopwatch clock;
-    const bool complete = RunOnce(dialog, arguments, budget);
-    std::printf(" %.1f s%s\n", clock.Seconds(), complete ? "" : " (no result)");
+    const std::optional<ChildRun> result = RunComplete(dialog.note, arguments, budget, expectedItems, "close");
+    std::printf(" %.1f s%s\n", clock.Seconds(), result ? "" : " (no result)");
     std::fflush(stdout);
-    if (!complete)
+    if (!result)
       return;
+    AddValues(*result, {{"full", &dialog.untilFull},
+                        {"painted", &dialog.untilPainted},
+                        {"idle", &dialog.untilIdle},
+                        {"close", &dialog.close},
+                        {"workingSet", &dialog.memory.workingSet},
+                        {"privateBytes", &dialog.memory.privateBytes},
+                        {"heapInUse", &dialog.memory.heapInUse}});
   }
 }
 
-// One child process's memory growth: kind "listing" or "floor-memory".
-void MeasureChildMemory(const wchar_t *kind, const FolderMeasurement &measurement, MemorySamples &memory) {
-  const ChildRun run =
-      RunChild(L"--child " + std::wstring(kind) + L" " + Quoted(measurement.folder), kDefaultAnchorBudget);
-  if (run.finished && run.exitCode == 0 && run.values.count("heapInUse") != 0) {
-    memory.workingSet.Add(run.values.at("workingSet"));
-    memory.privateBytes.Add(run.values.at("privateBytes"));
-    memory.heapInUse.Add(run.values.at("heapInUse"));
-  } else {
-    std::printf("   memory of %ls: no result: %s\n", kind, Trimmed(run.output).c_str());
+void AddPhase(const ChildRun &run, const std::string &name, PhaseMeasurement &phase) {
+  const std::string keys[] = {name + ".idle", name + ".stretch", name + ".hung", name + ".peak"};
+  AddValues(run, {{keys[0].c_str(), &phase.untilIdle},
+                  {keys[1].c_str(), &phase.longestStretch},
+                  {keys[2].c_str(), &phase.hungAnswers},
+                  {keys[3].c_str(), &phase.peakGrowth}});
+}
+
+void MeasureShowFolderRuns(FolderMeasurement &folder, int runs, double budget) {
+  ShowFolderMeasurement &show = folder.showFolder;
+  show.expectedItems = folder.Entries();
+  const std::wstring arguments = L"--child show-folder " + Quoted(folder.folder);
+  for (int run = 0; run < runs; ++run) {
+    std::printf("   show-folder run %d of %d ...", run + 1, runs);
+    std::fflush(stdout);
+    const Stopwatch clock;
+    const std::optional<ChildRun> result = RunComplete(show.note, arguments, budget, show.expectedItems, "close");
+    std::printf(" %.1f s%s\n", clock.Seconds(), result ? "" : " (no result)");
+    std::fflush(stdout);
+    if (!result)
+      return;
+    AddPhase(*result, "first", show.first);
+    AddPhase(*result, "navigation", show.navigation);
+    AddValues(*result, {{"relisting", &show.relisting},
+                        {"close", &show.close},
+                        {"workingSet", &show.memory.workingSet},
+                        {"privateBytes", &show.memory.privateBytes},
+                        {"heapInUse", &show.memory.heapInUse}});
   }
 }
 
-FolderMeasurement MeasureFolder(const std::wstring &folder, double anchorBudget) {
+// The memory children: each a fresh process, so its peak belongs to that work alone.
+void MeasureMemory(FolderMeasurement &measurement) {
+  const std::wstring folder = Quoted(measurement.folder);
+  for (int run = 0; run < kMemoryRuns; ++run) {
+    std::string note;
+    if (const auto wine = RunComplete(note, L"--child wine-buffer " + folder, kDefaultAnchorBudget, 0, "peak"))
+      AddValues(*wine, {{"peak", &measurement.peakWineBuffer}});
+    if (const auto bare = RunComplete(note, L"--child bare-loop " + folder, kDefaultAnchorBudget, 0, "peak"))
+      AddValues(*bare, {{"peak", &measurement.peakBareLoop}});
+    if (const auto listing = RunComplete(note, L"--child listing " + folder, kDefaultAnchorBudget, 0, "sortPeak"))
+      AddValues(*listing, {{"listingPeak", &measurement.peakListing},
+                           {"sortPeak", &measurement.peakSort},
+                           {"payload", &measurement.entriesPayload}});
+    if (!note.empty())
+      std::printf("   memory: no result: %s\n", note.c_str());
+  }
+}
+
+FolderMeasurement MeasureFolder(const std::wstring &folder, double anchorBudget, bool systemDialogs) {
   FolderMeasurement measurement;
   measurement.folder = folder;
   SurveyFolder(measurement);
@@ -185,50 +245,72 @@ FolderMeasurement MeasureFolder(const std::wstring &folder, double anchorBudget)
               measurement.folders);
   std::fflush(stdout);
   MeasureListing(measurement);
-  MeasureChildMemory(L"listing", measurement, measurement.listingMemory);
-  MeasureChildMemory(L"floor-memory", measurement, measurement.floorMemory);
-  MeasureDialog(measurement.showFolder, L"show-folder", measurement, measurement.Entries(),
-                ShowFolderRuns(measurement.files), anchorBudget);
-  MeasureDialog(measurement.explorer, L"explorer", measurement, measurement.Entries(), ExplorerRuns(measurement.files),
-                anchorBudget);
+  MeasureMemory(measurement);
+  MeasureShowFolderRuns(measurement, ShowFolderRuns(measurement.files), anchorBudget);
+  if (!systemDialogs)
+    return measurement;
+  MeasureSystemDialogRuns(measurement.explorer, L"explorer", measurement, measurement.Entries(),
+                          ExplorerRuns(measurement.files), anchorBudget);
   // The old style lists the sub-folders in a box of their own.
-  MeasureDialog(measurement.oldStyle, L"old-style", measurement, measurement.files, OldStyleRuns(measurement.files),
-                anchorBudget);
+  MeasureSystemDialogRuns(measurement.oldStyle, L"old-style", measurement, measurement.files,
+                          OldStyleRuns(measurement.files), anchorBudget);
   return measurement;
 }
 
-// A memory child's result: the entries it listed and the growth they cost.
-void ReportGrowth(std::size_t entries, const MemoryGrowth &growth) {
-  ReportValue("entries", static_cast<double>(entries));
-  ReportValue("workingSet", growth.workingSet);
-  ReportValue("privateBytes", growth.privateBytes);
-  ReportValue("heapInUse", growth.heapInUse);
+void ReportPeak(const char *name, const ThreadWatch &watch, std::size_t before) {
+  ReportValue(name, static_cast<double>(watch.PeakPrivateBytes()) - static_cast<double>(before));
 }
 
-// In a fresh process: the listing's memory with its entries held.
+std::size_t PrivateBytesNow() { return SampleMemory().privateBytes; }
+
+// In a fresh process: the bare search alone, nothing kept. Under Wine the peak is the folder's
+// names, which it reads in one go at the first call.
+void ChildWineBuffer(const std::wstring &folder) {
+  const ThreadWatch watch;
+  const std::size_t before = PrivateBytesNow();
+  ReportValue("entries", static_cast<double>(EnumeratePlain(folder)));
+  ReportPeak("peak", watch, before);
+}
+
+// In a fresh process: the bare loop keeping every name in a vector of strings, the least a list
+// of the names can take.
+void ChildBareLoop(const std::wstring &folder) {
+  const ThreadWatch watch;
+  const std::size_t before = PrivateBytesNow();
+  std::vector<std::wstring> names;
+  EnumeratePlain(folder, &names);
+  ReportValue("entries", static_cast<double>(names.size()));
+  ReportPeak("peak", watch, before);
+}
+
+// In a fresh process: ListFolder's entries, then the sort, with the entries held.
 void ChildListing(const std::wstring &folder) {
-  const MemorySample before = SampleMemory();
-  std::vector<std::wstring> entries;
-  ListFolder(folder, entries, false, L"*.*");
+  ThreadWatch watch;
+  const std::size_t before = PrivateBytesNow();
+  std::vector<std::wstring> entries = ListFolder(folder, false, L"*.*");
+  ReportPeak("listingPeak", watch, before);
+  ReportValue("afterListing", static_cast<double>(PrivateBytesNow()) - static_cast<double>(before));
+  double payload = static_cast<double>(entries.capacity() * sizeof(std::wstring));
+  for (const std::wstring &entry : entries)
+    payload += static_cast<double>((entry.capacity() + 1) * sizeof(wchar_t));
+  ReportValue("payload", payload);
   SortEntries(entries);
-  ReportGrowth(entries.size(), GrowthBetween(before, SampleMemory()));
+  ReportPeak("sortPeak", watch, before);
 }
 
-// In a fresh process: what the bare enumeration itself leaves behind once its search is closed.
-// Under Wine that is the directory's names, read in one go at the first call and kept by the heap
-// after they are freed, so every listing pays it, the system dialogs' too.
-void ChildFloorMemory(const std::wstring &folder) {
-  const MemorySample before = SampleMemory();
-  const std::size_t entries = EnumeratePlain(folder);
-  ReportGrowth(entries, GrowthBetween(before, SampleMemory()));
+void ReportPhase(const char *name, const ListingPhase &phase) {
+  const std::string prefix(name);
+  ReportValue((prefix + ".idle").c_str(), phase.untilIdle);
+  ReportValue((prefix + ".stretch").c_str(), phase.longestStretch);
+  ReportValue((prefix + ".hung").c_str(), phase.hungAnswers);
+  ReportValue((prefix + ".peak").c_str(), phase.peakGrowth);
 }
 
 void ChildShowFolder(const std::wstring &folder) {
   const ShowFolderTimes times = MeasureShowFolder(folder);
   ReportValue("items", static_cast<double>(times.items));
-  ReportValue("full", times.untilFull);
-  ReportValue("painted", times.untilPainted);
-  ReportValue("idle", times.untilIdle);
+  ReportPhase("first", times.first);
+  ReportPhase("navigation", times.navigation);
   ReportValue("relisting", times.relisting);
   ReportValue("workingSet", times.memory.workingSet);
   ReportValue("privateBytes", times.memory.privateBytes);
@@ -240,8 +322,10 @@ int RunChildMode(int argc, wchar_t **argv) {
   const std::wstring_view kind = argc > 2 ? argv[2] : L"";
   if (argc == 4 && kind == L"listing")
     ChildListing(argv[3]);
-  else if (argc == 4 && kind == L"floor-memory")
-    ChildFloorMemory(argv[3]);
+  else if (argc == 4 && kind == L"wine-buffer")
+    ChildWineBuffer(argv[3]);
+  else if (argc == 4 && kind == L"bare-loop")
+    ChildBareLoop(argv[3]);
   else if (argc >= 4 && kind == L"show-folder")
     ChildShowFolder(argv[3]);
   else if (argc == 5 && (kind == L"explorer" || kind == L"old-style"))
@@ -264,23 +348,26 @@ std::string WineVersion() {
 
 int RunBenchmark(int argc, wchar_t **argv) {
   double anchorBudget = kDefaultAnchorBudget;
+  bool systemDialogs = true;
   std::vector<std::wstring> folders;
   for (int index = 1; index < argc; ++index) {
     const std::wstring_view argument = argv[index];
     if (argument.starts_with(L"--anchor-budget="))
       anchorBudget = std::wcstod(argv[index] + 16, nullptr);
+    else if (argument == L"--no-system-dialogs")
+      systemDialogs = false;
     else
       folders.emplace_back(argument);
   }
   if (folders.empty() || anchorBudget <= 0) {
-    std::fprintf(stderr, "usage: huge_folder_bench [--anchor-budget=SECONDS] FOLDER...\n");
+    std::fprintf(stderr, "usage: huge_folder_bench [--anchor-budget=SECONDS] [--no-system-dialogs] FOLDER...\n");
     return 2;
   }
   std::printf("Huge-folder benchmark, %d-bit, %s; system dialogs stopped after %.0f s per run\n",
               static_cast<int>(sizeof(void *) * 8), WineVersion().c_str(), anchorBudget);
   std::vector<FolderMeasurement> measurements;
   for (const std::wstring &folder : folders) {
-    measurements.push_back(MeasureFolder(folder, anchorBudget));
+    measurements.push_back(MeasureFolder(folder, anchorBudget, systemDialogs));
     PrintFolderTable(measurements.back());
   }
   PrintSummary(measurements);

@@ -2,6 +2,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+#include "win/module.h"
 
 #include <windows.h>
 
@@ -13,19 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring ThisProgram() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    CheckWin32(length != 0, "GetModuleFileNameW");
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 std::map<std::string, double> ParseValues(const std::string &output) {
   std::map<std::string, double> values;
@@ -47,7 +35,7 @@ std::map<std::string, double> ParseValues(const std::string &output) {
 
 ChildRun RunChild(const std::wstring &arguments, double budgetSeconds) {
   const ProgramRun program =
-      RunProgram(L"\"" + ThisProgram() + L"\" " + arguments, static_cast<DWORD>(budgetSeconds * 1000));
+      RunProgram(L"\"" + ModuleFileName(nullptr) + L"\" " + arguments, static_cast<DWORD>(budgetSeconds * 1000));
   if (!program.started)
     throw std::runtime_error("cannot start a child of the benchmark");
   ChildRun run;

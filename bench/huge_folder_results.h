@@ -20,11 +20,29 @@ struct DialogMeasurement {
   Samples untilFull;
   Samples untilPainted;
   Samples untilIdle; // then its message queue empty
-  Samples relisting; // ShowFolder only
   Samples close;
   MemorySamples memory; // growth with the list full
   std::size_t expectedItems = 0;
   std::string note; // why it is missing or incomplete; empty when measured
+};
+
+// The dialog's own listing: each phase's time until painted and idle, its longest stretch
+// without an answered probe, and the peak of private bytes.
+struct PhaseMeasurement {
+  Samples untilIdle;
+  Samples longestStretch;
+  Samples hungAnswers;
+  Samples peakGrowth;
+};
+
+struct ShowFolderMeasurement {
+  PhaseMeasurement first;      // InitDir: the listing Form_Load makes
+  PhaseMeasurement navigation; // Enter in the path box
+  Samples relisting;
+  Samples close;
+  MemorySamples memory; // growth with the list full
+  std::size_t expectedItems = 0;
+  std::string note;
 };
 
 struct FolderMeasurement {
@@ -34,19 +52,22 @@ struct FolderMeasurement {
   double nameTextBytes = 0;  // every name with its terminating NUL, in UTF-16: what any list must hold
   double entryTextBytes = 0; // the same for ListFolder's full-path entries
 
-  Samples floorPlain;          // FindFirstFileW / FindNextFileW
-  Samples floorBasic;          // FindFirstFileExW, basic information, large fetch: the calls ListFolder makes
-  Samples listFolder;          // ListFolder with "*.*"
-  Samples sortEntries;         // SortEntries on ListFolder's output
-  std::size_t listed = 0;      // ListFolder's EntryCount
-  MemorySamples listingMemory; // ListFolder + SortEntries with the entries held
-  MemorySamples floorMemory;   // the bare enumeration's own, what stays after FindClose
+  Samples floorPlain;     // FindFirstFileW / FindNextFileW
+  Samples floorHandle;    // GetFileInformationByHandleEx, a megabyte of records per call
+  Samples listFolder;     // ListFolder with "*.*"
+  Samples sortEntries;    // SortEntries on ListFolder's output
+  std::size_t listed = 0; // ListFolder's entries
 
-  DialogMeasurement showFolder;
+  // Peaks of private bytes over the process before, each in a fresh process, in bytes.
+  Samples peakWineBuffer; // the bare FindNextFileW loop alone: what Wine reads and keeps for it
+  Samples peakBareLoop;   // the bare loop keeping the names in a vector of strings
+  Samples peakListing;    // ListFolder with its entries held
+  Samples peakSort;       // then SortEntries
+  Samples entriesPayload; // what the entries themselves take: vector and texts, as allocated
+  ShowFolderMeasurement showFolder;
   DialogMeasurement explorer;
   DialogMeasurement oldStyle;
 
   std::size_t Entries() const { return files + folders; }
-  // The floor: the faster of the two bare enumerations.
-  double Floor() const { return std::min(floorPlain.Median(), floorBasic.Median()); }
+  double Floor() const { return floorPlain.Median(); }
 };

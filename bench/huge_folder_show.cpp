@@ -1,6 +1,7 @@
 #include "bench/huge_folder_show.h"
 
 #include "bench/huge_folder_timing.h"
+#include "bench/huge_folder_watch.h"
 #include "control/dialog_settings.h"
 #include "dialog/frm_cd.h"
 #include "tests/support/temp_folder.h"
@@ -17,15 +18,19 @@ namespace {
 
 constexpr UINT kPollMilliseconds = 10;
 
-// One measurement, run from a timer inside the dialog's modal show, where the window is up and
-// painted and its own message loop runs, as when a user opens it.
+enum class Step { FirstListing, GoingUp, Navigating, Done };
+
+// One measurement, run from timers inside the dialog's modal show, where the window is up and
+// its own message loop runs, as when a user opens it.
 struct ShowFolderRun {
   std::wstring folder;
   std::shared_ptr<frmCD> form;
+  ThreadWatch *watch = nullptr;
   ShowFolderTimes times;
   MemorySample before;
   Stopwatch clock;
   Stopwatch closeClock;
+  Step step = Step::FirstListing;
   std::exception_ptr failure;
 };
 
@@ -40,8 +45,6 @@ void PaintNow(const frmCD &form) {
 // A message posted since the last tick means the window still has work left.
 bool QueueEmpty() { return (HIWORD(GetQueueStatus(QS_ALLINPUT)) & ~QS_TIMER) == 0; }
 
-void CALLBACK WhenIdle(HWND, UINT, UINT_PTR timer, DWORD);
-
 void StartClose(ShowFolderRun &run) {
   run.closeClock.Restart();
   run.form->UnloadWindow();
@@ -52,46 +55,72 @@ void Fail(ShowFolderRun &run) {
   StartClose(run);
 }
 
-// The first tick comes once the window is up and drawn, with its empty list.
-void CALLBACK ListWhenShown(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
-  ShowFolderRun &run = *g_run;
-  try {
-    frmCD &form = *run.form;
-    PaintNow(form);
-    run.before = SampleMemory();
-    run.clock.Restart();
-    form.ShowFolder(run.folder);
-    run.times.untilFull = run.clock.Seconds();
-    PaintNow(form);
-    run.times.untilPainted = run.clock.Seconds();
-    run.times.items = static_cast<std::size_t>(form.LV.ListItems().Count());
-    // A timer message comes only when nothing else waits, paint included.
-    CheckWin32(SetTimer(nullptr, 0, kPollMilliseconds, WhenIdle) != 0, "SetTimer");
-  } catch (...) {
-    Fail(run);
-  }
+void EndPhase(ShowFolderRun &run, ListingPhase &phase) {
+  phase.untilIdle = run.clock.Seconds();
+  phase.longestStretch = run.watch->LongestStretch();
+  phase.hungAnswers = run.watch->HungAnswers();
+  phase.peakGrowth = static_cast<double>(run.watch->PeakPrivateBytes()) - static_cast<double>(run.before.privateBytes);
 }
 
+// Enter in the path box, as the keyboard gives it: the modal loop translates the key into its
+// character and hands both to the box.
+void PressEnterIn(const ComboBox &box) {
+  const HWND edit = FindWindowExW(box.hWnd(), nullptr, L"Edit", nullptr);
+  const HWND target = edit != nullptr ? edit : box.hWnd();
+  PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
+void Finish(ShowFolderRun &run) {
+  frmCD &form = *run.form;
+  run.times.items = static_cast<std::size_t>(form.LV.ListItems().Count());
+  run.times.memory = GrowthBetween(run.before, SampleMemory());
+  // The second filter has the first one's pattern, so the full list is cleared and filled
+  // again with the same items: the most a filter change can cost.
+  const Stopwatch relisting;
+  form.cboFilter.SetListIndex(1);
+  PaintNow(form);
+  run.times.relisting = relisting.Seconds();
+  if (static_cast<std::size_t>(form.LV.ListItems().Count()) != run.times.items)
+    throw std::runtime_error("the listing after the filter change holds other items");
+  StartClose(run);
+}
+
+// A timer message comes only when nothing else waits, paint included: each tick that finds the
+// queue empty ends a step.
 void CALLBACK WhenIdle(HWND, UINT, UINT_PTR timer, DWORD) {
   ShowFolderRun &run = *g_run;
   if (!QueueEmpty())
     return;
-  KillTimer(nullptr, timer);
   try {
-    run.times.untilIdle = run.clock.Seconds();
-    run.times.memory = GrowthBetween(run.before, SampleMemory());
-    // The second filter has the first one's pattern, so the full list is cleared and filled
-    // again with the same items: the most a filter change can cost.
     frmCD &form = *run.form;
-    const Stopwatch relisting;
-    form.cboFilter.SetListIndex(1);
-    PaintNow(form);
-    run.times.relisting = relisting.Seconds();
-    if (static_cast<std::size_t>(form.LV.ListItems().Count()) != run.times.items)
-      throw std::runtime_error("the listing after the filter change holds other items");
-    StartClose(run);
+    switch (run.step) {
+    case Step::FirstListing:
+      PaintNow(form);
+      EndPhase(run, run.times.first);
+      run.step = Step::GoingUp;
+      form.cmdBack_Click();
+      return;
+    case Step::GoingUp:
+      form.cboPath.SetText(run.folder);
+      run.step = Step::Navigating;
+      run.watch->StartPhase();
+      run.clock.Restart();
+      PressEnterIn(form.cboPath);
+      return;
+    case Step::Navigating:
+      PaintNow(form);
+      EndPhase(run, run.times.navigation);
+      run.step = Step::Done;
+      KillTimer(nullptr, timer);
+      Finish(run);
+      return;
+    case Step::Done:
+      KillTimer(nullptr, timer);
+      return;
+    }
   } catch (...) {
+    KillTimer(nullptr, timer);
     Fail(run);
   }
 }
@@ -99,25 +128,31 @@ void CALLBACK WhenIdle(HWND, UINT, UINT_PTR timer, DWORD) {
 } // namespace
 
 ShowFolderTimes MeasureShowFolder(const std::wstring &folder) {
-  // The window opens on an empty folder; the measured listing is the one that follows.
-  const TempFolder emptyFolder;
   const auto store = std::make_shared<DialogSettings>();
   DialogSettings &settings = *store;
-  settings.InitDir = emptyFolder.Path();
+  settings.InitDir = folder;
   settings.FilterNames = std::vector<std::wstring>{L"All Files (*.*)", L"All Files again (*.*)"};
   settings.FilterPatterns = std::vector<std::wstring>{L"*.*", L"*.*"};
   settings.FilterIndex = 0;
 
+  ThreadWatch watch;
   ShowFolderRun run;
   run.folder = folder;
+  run.watch = &watch;
+  g_run = &run;
+  run.before = SampleMemory();
   run.form = std::make_shared<frmCD>(store);
   settings.DialogForm = run.form;
-  g_run = &run;
-  CheckWin32(SetTimer(nullptr, 0, 0, ListWhenShown) != 0, "SetTimer");
+  // The first tick comes once the window is up, with the list Form_Load filled.
+  CheckWin32(SetTimer(nullptr, 0, kPollMilliseconds, WhenIdle) != 0, "SetTimer");
+  watch.StartPhase();
+  run.clock.Restart();
   run.form->ShowModal();
   run.times.close = run.closeClock.Seconds();
   g_run = nullptr;
   if (run.failure)
     std::rethrow_exception(run.failure);
+  if (run.step != Step::Done)
+    throw std::runtime_error("the dialog closed before the measurement ended");
   return run.times;
 }

@@ -71,8 +71,8 @@ void StoreRecords(const std::wstring &folder, std::vector<std::wstring> &entries
 
 struct ListingTimes {
   std::size_t records = 0;    // what the platform's search returns, "." and ".." included
-  std::size_t allEntries = 0; // ListFolder's EntryCount with "*.*"
-  std::size_t txtEntries = 0; // ListFolder's EntryCount with "*.TXT"
+  std::size_t allEntries = 0; // ListFolder's entries with "*.*"
+  std::size_t txtEntries = 0; // ListFolder's entries with "*.TXT"
   double bare = 0;
   double stored = 0;
   double listAll = 0;
@@ -87,8 +87,8 @@ double TimeStoring(const std::wstring &folder) {
 
 double TimeListing(const std::wstring &folder, std::wstring_view pattern, std::size_t &entryCount) {
   std::vector<std::wstring> entries;
-  const double seconds = TimeOnce([&] { ListFolder(folder, entries, false, pattern); });
-  entryCount = static_cast<std::size_t>(ThreadSettings()->EntryCount);
+  const double seconds = TimeOnce([&] { entries = ListFolder(folder, false, pattern); });
+  entryCount = entries.size();
   return seconds;
 }
 
@@ -159,7 +159,7 @@ struct MemoryUse {
 MemoryUse MeasureListingMemory(const std::wstring &folder, std::vector<std::wstring> &entries) {
   MemoryUse use;
   use.before = SampleMemory();
-  ListFolder(folder, entries, false, L"*.*");
+  entries = ListFolder(folder, false, L"*.*");
   use.after = SampleMemory();
   use.entries = entries.size();
   use.payload = entries.capacity() * sizeof(std::wstring);

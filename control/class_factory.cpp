@@ -37,10 +37,5 @@ HRESULT GetNormDialogClassObject(REFCLSID clsid, REFIID iid, void **object) {
   if (clsid != CLSID_NormDialog) {
     return CLASS_E_CLASSNOTAVAILABLE;
   }
-  ComPtr<IClassFactory> factory;
-  factory.attach(new (std::nothrow) NormDialogFactory);
-  if (!factory) {
-    return E_OUTOFMEMORY;
-  }
-  return factory->QueryInterface(iid, object);
+  return GuardedCall([&] { return Make<NormDialogFactory>()->QueryInterface(iid, object); });
 }

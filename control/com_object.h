@@ -1,12 +1,14 @@
 #pragma once
 
 #include "control/module_lifetime.h"
+#include "win/com_ptr.h"
 
 #include <unknwn.h>
 
 #include <atomic>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 // The interfaces an interface derives from, below IUnknown, so QueryInterface finds an object by
 // any of them (IViewObject through IViewObject2, IDispatch through a dual interface, ...).
@@ -66,3 +68,11 @@ private:
 
   std::atomic<ULONG> references_{1};
 };
+
+// Makes an object of a COM class; the pointer returned holds the reference it starts with.
+// Throws std::bad_alloc, and what the class's constructor throws (the object is then gone).
+template <class T, class... Arguments> ComPtr<T> Make(Arguments &&...arguments) {
+  ComPtr<T> object;
+  object.attach(new T(std::forward<Arguments>(arguments)...));
+  return object;
+}

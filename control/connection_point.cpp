@@ -103,7 +103,7 @@ public:
     }
     *copy = nullptr;
     return GuardedCall([&] {
-      *copy = new OnePointEnumerator(point_.get(), position_);
+      *copy = Make<OnePointEnumerator>(point_.get(), position_).detach();
       return S_OK;
     });
   }
@@ -120,7 +120,7 @@ HRESULT EnumerateOneConnectionPoint(IConnectionPoint *point, IEnumConnectionPoin
   }
   *points = nullptr;
   return GuardedCall([&] {
-    *points = new OnePointEnumerator(point, 0);
+    *points = Make<OnePointEnumerator>(point, 0).detach();
     return S_OK;
   });
 }

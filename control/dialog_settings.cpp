@@ -1,11 +1,12 @@
 #include "control/dialog_settings.h"
 
+#include "win/hresult.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <unordered_map>
 
 // The stores live in a table keyed by thread rather than in thread_local variables: a component
@@ -34,9 +35,7 @@ BOOL CALLBACK MakeSlot(PINIT_ONCE, PVOID, PVOID *) {
 }
 
 DWORD StoreSlot() {
-  if (!InitOnceExecuteOnce(&slotMade, MakeSlot, nullptr, nullptr)) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "TlsAlloc");
-  }
+  CheckWin32(InitOnceExecuteOnce(&slotMade, MakeSlot, nullptr, nullptr) != FALSE, "TlsAlloc");
   return storeSlot;
 }
 

@@ -14,7 +14,6 @@ class Form; // the toolkit's window: the store holds the dialog without knowing 
 // is one per thread: every control instance on a thread, and the dialog any of them opens, see
 // the same values.
 struct DialogSettings {
-  std::int32_t EntryCount = 0;                             // entries the last folder listing produced
   std::wstring InitDir;                                    // the folder the dialog shows first
   std::wstring Filter;                                     // the filter text last accepted
   std::optional<std::vector<std::wstring>> FilterNames;    // filter descriptions; none before a filter is accepted
@@ -26,7 +25,6 @@ struct DialogSettings {
   VARIANT_BOOL Cancelled = VARIANT_FALSE;                  // the dialog was closed by Cancel or its title bar
   std::int32_t DialogX = 0;                                // left edge of the dialog, twips
   std::int32_t DialogY = 0;                                // top edge of the dialog, twips
-  bool FindMore = false;                                   // the folder listing's working flag
   std::shared_ptr<Form> DialogForm;                        // the thread's dialog window while it exists
 
   // A filter text has been accepted.

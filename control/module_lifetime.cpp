@@ -12,10 +12,3 @@ void ObjectDestroyed() { --liveObjects; }
 void LockModule() { ++locks; }
 void UnlockModule() { --locks; }
 bool ModuleInUse() { return liveObjects.load() != 0 || locks.load() != 0; }
-
-HMODULE ThisModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}

@@ -114,11 +114,12 @@ public:
   STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint **point) noexcept override;
 
 private:
+  template <class T, class... Arguments> friend ComPtr<T> Make(Arguments &&...);
   NormDialog();
   ~NormDialog() noexcept override;
 
   void UserControl_Initialize();
-  HRESULT LoadTypeInfo() noexcept;
+  void LoadTypeInfo();
   // The primary verb: in-place activation in the given site, else in the client site.
   HRESULT InPlaceActivate(IOleClientSite *site) noexcept;
 

@@ -2,43 +2,31 @@
 // information.
 #include "control/com_error.h"
 #include "control/keep_alive.h"
-#include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
+#include "win/module.h"
 
 #include <algorithm>
-#include <array>
-
-namespace {
-HRESULT LoadComponentTypeLibrary(ITypeLib **library) noexcept {
-  std::array<wchar_t, MAX_PATH * 4> path{};
-  const DWORD length = GetModuleFileNameW(ThisModule(), path.data(), static_cast<DWORD>(path.size()));
-  if (length == 0 || length >= path.size()) {
-    return HRESULT_FROM_WIN32(GetLastError());
-  }
-  return LoadTypeLibEx(path.data(), REGKIND_NONE, library);
-}
-} // namespace
 
 NormDialog::NormDialog() = default;
 
 NormDialog::~NormDialog() = default;
 
 ComPtr<_NormDialog> NormDialog::Create() {
-  ComPtr<_NormDialog> control;
-  auto *instance = new NormDialog;
-  control.attach(instance);
+  ComPtr<NormDialog> instance = Make<NormDialog>();
   instance->settings_ = ThreadSettings();
-  ThrowIfFailed(instance->LoadTypeInfo(), "cannot load the type library");
+  instance->LoadTypeInfo();
   instance->extent_ = {847, 847}; // 480 x 480 twips in HIMETRIC
   instance->UserControl_Initialize();
-  return control;
+  return instance;
 }
 
-HRESULT NormDialog::LoadTypeInfo() noexcept {
+// The type library inside the component file itself.
+void NormDialog::LoadTypeInfo() {
   ComPtr<ITypeLib> library;
-  RETURN_IF_FAILED(LoadComponentTypeLibrary(library.put()));
-  RETURN_IF_FAILED(library->GetTypeInfoOfGuid(IID__NormDialog, typeInfo_.put()));
-  return library->GetTypeInfoOfGuid(CLSID_NormDialog, classInfo_.put());
+  ThrowIfFailed(LoadTypeLibEx(ModuleFileName(ThisModule()).c_str(), REGKIND_NONE, library.put()),
+                "cannot load the type library");
+  ThrowIfFailed(library->GetTypeInfoOfGuid(IID__NormDialog, typeInfo_.put()), "cannot load the type library");
+  ThrowIfFailed(library->GetTypeInfoOfGuid(CLSID_NormDialog, classInfo_.put()), "cannot load the type library");
 }
 
 STDMETHODIMP NormDialog::GetTypeInfoCount(UINT *count) noexcept {

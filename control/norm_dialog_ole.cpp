@@ -178,7 +178,7 @@ STDMETHODIMP NormDialog::GetWindow(HWND *window) noexcept {
 STDMETHODIMP NormDialog::ContextSensitiveHelp(BOOL) noexcept { return E_NOTIMPL; }
 
 STDMETHODIMP NormDialog::InPlaceDeactivate() noexcept {
-  if (const ComPtr<IOleInPlaceSite> site = std::exchange(inPlaceSite_, nullptr)) {
+  if (const ComPtr<IOleInPlaceSite> site = std::exchange(inPlaceSite_, ComPtr<IOleInPlaceSite>{})) {
     site->OnInPlaceDeactivate();
   }
   return S_OK;

@@ -1,8 +1,8 @@
 // Drawing: the control's face, which a host's designer shows. At run time the control is
 // invisible, and containers that honour that never ask it to draw.
 #include "control/component_numbers.h"
-#include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
+#include "win/module.h"
 
 #include <cstdlib>
 

@@ -9,13 +9,8 @@ UniqueVariant OneBasedTextArray(const std::vector<std::wstring> &texts) {
     throw std::bad_alloc();
   {
     const SafeArrayDataLock<VARIANT> elements(array.get());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      elements[i].bstrVal = UniqueBstr(texts[i]).release();
-      elements[i].vt = VT_BSTR;
-    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      elements[i] = TextVariant(texts[i]).release();
   }
-  UniqueVariant result;
-  result.get()->vt = VT_ARRAY | VT_VARIANT;
-  result.get()->parray = array.release();
-  return result;
+  return ArrayVariant(std::move(array));
 }

@@ -2,6 +2,7 @@
 // road to a listing, ShowFolder.
 #include "control/dialog_settings.h"
 #include "dialog/frm_cd.h"
+#include "dialog/toolkit/busy_spell.h"
 #include "helpers/entry_sort.h"
 #include "helpers/folder_listing.h"
 #include "helpers/letter_case.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+constexpr std::size_t kItemsBetweenLooks = 1 << 15;
+
 // The name of an entry's item: its last path part as the listing returned it, without the folder
 // marks "<" and ">". Paths are built from it, so it must name the entry on disk exactly (two
 // names that differ only in letter case are two entries on a case-sensitive folder); the list
@@ -87,24 +90,28 @@ void frmCD::ShowFolder(std::wstring path) {
   AddToPathList(path);
   LV.ListItems().Clear();
 
-  DialogSettings &settings = *Settings;
-  std::vector<std::wstring> entries;
-  ListFolder(path, entries, settings.DirectoriesOnly != VARIANT_FALSE, CurrentPattern);
-  if (settings.EntryCount == 0) {
+  // A huge folder takes seconds: meanwhile the thread answers the system, and runs no handler.
+  const BusySpell listing;
+  std::vector<std::wstring> entries =
+      ListFolder(path, Settings->DirectoriesOnly != VARIANT_FALSE, CurrentPattern, &BusySpell::LookAtQueue);
+  if (entries.empty()) {
     SetMousePointer(kDefaultPointer);
     return;
   }
-  SortEntries(entries);
+  SortEntries(entries, &BusySpell::LookAtQueue);
 
-  const std::int32_t count = settings.EntryCount;
   ListItemCollection &items = LV.ListItems();
-  items.Reserve(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
-    std::wstring &entry = entries[static_cast<std::size_t>(i)];
+  items.Reserve(entries.size());
+  std::size_t sinceLook = 0;
+  for (std::wstring &entry : entries) {
     if (entry.front() == L'<') {
       items.Add(StoredName(std::move(entry), true), 1, 1);
     } else {
       items.Add(StoredName(std::move(entry), false), 2, 2);
+    }
+    if (++sinceLook == kItemsBetweenLooks) {
+      sinceLook = 0;
+      BusySpell::LookAtQueue();
     }
   }
 

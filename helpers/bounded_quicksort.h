@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 // The entry sort's algorithm for any element type and order: an iterative quicksort on the
@@ -45,6 +46,9 @@ private:
   std::size_t deepest_ = 0;
 };
 
+// Elements partitioned between two calls of the caller's look: a few milliseconds of work.
+constexpr std::size_t kElementsBetweenLooks = 1 << 16;
+
 // The depth past which a range is heap sorted: 2 floor(log2 n), as introsort uses.
 inline std::size_t DepthLimitFor(std::size_t length) { return 2 * static_cast<std::size_t>(std::bit_width(length)); }
 
@@ -54,11 +58,14 @@ constexpr std::size_t kNoDepthLimit = std::numeric_limits<std::size_t>::max();
 
 // Sorts `items` ascending by `less`, heap sorting a range once `depthLimit` partitions led to it
 // (DepthLimitFor the length; kNoDepthLimit measures the plain quicksort). Returns the most ranges
-// the stack held at once, never more than log2 of the length.
-template <class T, class Less> std::size_t BoundedQuicksort(std::span<T> items, Less less, std::size_t depthLimit) {
+// the stack held at once, never more than log2 of the length. look, when given, runs every
+// kElementsBetweenLooks elements partitioned (QueueLook, helpers/queue_look.h).
+template <class T, class Less, class Look = std::nullptr_t>
+std::size_t BoundedQuicksort(std::span<T> items, Less less, std::size_t depthLimit, const Look &look = nullptr) {
   using namespace bounded_quicksort;
   if (items.size() < 2)
     return 0;
+  std::size_t sinceLook = 0;
   RangeStack pending;
   pending.Push({0, static_cast<std::ptrdiff_t>(items.size()) - 1, 0});
   while (!pending.Empty()) {
@@ -72,6 +79,13 @@ template <class T, class Less> std::size_t BoundedQuicksort(std::span<T> items, 
         break;
       }
       ++depth;
+      if constexpr (!std::is_same_v<Look, std::nullptr_t>) {
+        sinceLook += static_cast<std::size_t>(high - low + 1);
+        if (sinceLook >= kElementsBetweenLooks && look) {
+          sinceLook = 0;
+          look();
+        }
+      }
       std::ptrdiff_t i = low;
       std::ptrdiff_t j = high;
       // The pivot is followed through the swaps instead of copied, which would cost an

@@ -31,6 +31,6 @@ bool EntryLess(const std::wstring &a, const std::wstring &b) noexcept {
   return a.size() < b.size();
 }
 
-std::size_t SortEntries(std::span<std::wstring> entries) {
-  return BoundedQuicksort(entries, EntryLess, bounded_quicksort::DepthLimitFor(entries.size()));
+std::size_t SortEntries(std::span<std::wstring> entries, const QueueLook &look) {
+  return BoundedQuicksort(entries, EntryLess, bounded_quicksort::DepthLimitFor(entries.size()), look);
 }

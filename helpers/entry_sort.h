@@ -1,5 +1,7 @@
 #pragma once
 
+#include "helpers/queue_look.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -10,5 +12,6 @@ bool EntryLess(const std::wstring &a, const std::wstring &b) noexcept;
 // Sorts the entries in place into that order (helpers/bounded_quicksort.h: a quicksort without
 // recursion or allocation, n log n in the worst case). With the listing's entry format, folders
 // come before files. Returns the most ranges the sort's stack held at once, never more than
-// log2 of the entry count.
-std::size_t SortEntries(std::span<std::wstring> entries);
+// log2 of the entry count. look, when given, runs every few tens of thousands of entries
+// partitioned.
+std::size_t SortEntries(std::span<std::wstring> entries, const QueueLook &look = nullptr);

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "helpers/queue_look.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Lists one folder as the dialog shows it. Every sub-folder is stored as "<" + folder + name + ">"
-// and, unless foldersOnly is set, every file whose name the pattern matches as folder + name,
-// where folder is path with a trailing backslash. Names starting with "." are left out. The
-// entries stand in the order of the platform's search. Sets the thread's EntryCount; when
-// nothing is found the list is left as passed, otherwise it holds exactly the new entries.
-// A path that cannot be searched lists nothing and reports nothing.
-void ListFolder(std::wstring_view path, std::vector<std::wstring> &entries, bool foldersOnly,
-                std::wstring_view pattern);
+// How ListFolder reads a folder: through a handle to the folder in batches of about a megabyte,
+// falling back to the find-file search where the file system refuses that (some network
+// redirectors and older servers); or the search alone.
+enum class FolderReading { Batches, SearchOnly };
+
+// Lists one folder as the dialog shows it. Every sub-folder is an entry "<" + folder + name + ">"
+// and, unless foldersOnly is set, every file whose name the pattern matches an entry folder +
+// name, where folder is path with a trailing backslash, as given. Names starting with "." are left
+// out. The entries stand in the order of the platform's search. A path that cannot be searched
+// lists nothing and reports nothing; a search that fails part-way keeps what it found.
+// look, when given, runs between batches (every few thousand entries).
+std::vector<std::wstring> ListFolder(std::wstring_view path, bool foldersOnly, std::wstring_view pattern,
+                                     const QueueLook &look = nullptr, FolderReading reading = FolderReading::Batches);
 
 // Whether ListFolder would search an existing folder for this path: a folder, a drive root, or
 // (for the empty text) the root of the current drive. A file or a missing path is none.

@@ -4,6 +4,7 @@
 #include "registration/registry_operations.h"
 #include "win/com_ptr.h"
 #include "win/hresult.h"
+#include "win/module.h"
 
 #include <oleauto.h>
 
@@ -16,20 +17,6 @@ HKEY ScopeRoot(RegistrationScope scope) {
 }
 
 HRESULT FromStatus(LSTATUS status) { return status == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(status); }
-
-HRESULT ModulePath(HMODULE module, std::wstring &path) {
-  for (DWORD capacity = MAX_PATH;; capacity *= 2) {
-    path.resize(capacity);
-    const DWORD length = GetModuleFileNameW(module, path.data(), capacity);
-    if (length == 0) {
-      return HRESULT_FROM_WIN32(GetLastError());
-    }
-    if (length < capacity) {
-      path.resize(length);
-      return S_OK;
-    }
-  }
-}
 
 // Registering a file whose type library does not load would leave keys that lead nowhere.
 HRESULT CheckTypeLibrary(const std::wstring &modulePath) {
@@ -81,18 +68,17 @@ HRESULT WriteRegistration(HKEY root, const std::wstring &modulePath) {
 } // namespace
 
 HRESULT RegisterComponent(HMODULE module, RegistrationScope scope) {
-  std::wstring modulePath;
-  RETURN_IF_FAILED(ModulePath(module, modulePath));
+  const std::wstring modulePath = ModuleFileName(module);
   RETURN_IF_FAILED(CheckTypeLibrary(modulePath));
   const HRESULT result = WriteRegistration(ScopeRoot(scope), modulePath);
   if (FAILED(result)) {
     // Half a registration is worse than none.
-    UnregisterComponent(module, scope);
+    UnregisterComponent(scope);
   }
   return result;
 }
 
-HRESULT UnregisterComponent(HMODULE, RegistrationScope scope) {
+HRESULT UnregisterComponent(RegistrationScope scope) {
   const HKEY root = ScopeRoot(scope);
   Remover remover(root);
   remover.Remove(ClassKeyPath(ModuleBitness()));

@@ -5,6 +5,7 @@
 #include "control/module_lifetime.h"
 #include "dialog/toolkit/toolkit_module.h"
 #include "registration/class_registration.h"
+#include "win/module.h"
 
 #include <windows.h>
 
@@ -41,7 +42,7 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-  return GuardedCall([] { return UnregisterComponent(ThisModule(), RegistrationScope::Machine); });
+  return GuardedCall([] { return UnregisterComponent(RegistrationScope::Machine); });
 }
 
 // regsvr32 /i:user [/n] calls this with "user": the registration goes to the current user's
@@ -49,6 +50,5 @@ extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
 extern "C" HRESULT STDAPICALLTYPE DllInstall(BOOL install, LPCWSTR commandLine) {
   const bool forUser = commandLine != nullptr && _wcsicmp(commandLine, L"user") == 0;
   const RegistrationScope scope = forUser ? RegistrationScope::User : RegistrationScope::Machine;
-  return GuardedCall(
-      [&] { return install ? RegisterComponent(ThisModule(), scope) : UnregisterComponent(ThisModule(), scope); });
+  return GuardedCall([&] { return install ? RegisterComponent(ThisModule(), scope) : UnregisterComponent(scope); });
 }

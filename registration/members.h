@@ -1,5 +1,11 @@
 // The members of _NormDialog, in slot order, each with its dispatch identifier and the type of
 // its value: the one list from which vostrel.idl declares the interface and which the tests walk.
+//
+// Append only. Early-bound hosts (a C++ program built on Vostrel.h, a VBA project with a reference
+// to the library) have each member's slot in the interface's table compiled in, and hosts that
+// bind by identifier keep the dispatch identifiers they looked up. A new member goes at the end
+// with a dispatch identifier of its own; none is moved, removed, renamed, retyped or renumbered,
+// or a host built against an earlier file calls another member than it names.
 // Define the three macros, then include this file, which undefines them again:
 //   NORMDIALOG_METHOD(name, dispid)           a method without arguments
 //   NORMDIALOG_READ_ONLY(name, dispid, type)  a property with a getter

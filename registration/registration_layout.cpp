@@ -84,10 +84,9 @@ std::vector<std::wstring> InterfaceKeyPaths(Bitness bitness) {
 
 std::wstring ProgIdKeyPath() { return std::wstring(kClassesRoot) + L"\\" + kProgId; }
 
-std::wstring TypeLibKeyPath() { return std::wstring(kClassesRoot) + L"\\TypeLib\\" + GuidText(LIBID_Vostrel); }
-
 std::wstring TypeLibVersionKeyPath() {
-  return TypeLibKeyPath() + L"\\" + Hex(kTypeLibMajor) + L"." + Hex(kTypeLibMinor);
+  return std::wstring(kClassesRoot) + L"\\TypeLib\\" + GuidText(LIBID_Vostrel) + L"\\" + Hex(kTypeLibMajor) + L"." +
+         Hex(kTypeLibMinor);
 }
 
 std::wstring TypeLibFileKeyPath(Bitness bitness) {

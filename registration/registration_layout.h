@@ -31,7 +31,6 @@ std::wstring ClassKeyPath(Bitness bitness);
 std::wstring InProcServerKeyPath(Bitness bitness);
 std::vector<std::wstring> InterfaceKeyPaths(Bitness bitness);
 std::wstring ProgIdKeyPath();
-std::wstring TypeLibKeyPath();
 std::wstring TypeLibVersionKeyPath();
 std::wstring TypeLibFileKeyPath(Bitness bitness);
 

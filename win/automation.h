@@ -1,5 +1,6 @@
 #pragma once
-// Owners for the automation types: BSTR, VARIANT and SAFEARRAY, and a lock on an array's data.
+// Owners for the automation types: BSTR, VARIANT and SAFEARRAY, a lock on an array's data, and
+// variants made with their type and value together.
 
 #include "hresult.h"
 #include "unique_handle.h"
@@ -60,7 +61,12 @@ public:
     reset();
     return &value_;
   }
-  void reset() noexcept { VariantClear(&value_); }
+  // Clearing may release an object, whose last Release may run any code: the thread's last error
+  // is kept.
+  void reset() noexcept {
+    const KeepLastError kept;
+    VariantClear(&value_);
+  }
   // Gives the value to the caller, which then owns what it holds.
   VARIANT release() noexcept {
     const VARIANT value = value_;
@@ -90,10 +96,42 @@ public:
   SafeArrayDataLock &operator=(const SafeArrayDataLock &) = delete;
   ~SafeArrayDataLock() { SafeArrayUnaccessData(array_); }
 
-  Element *data() const noexcept { return data_; }
   Element &operator[](std::size_t index) const noexcept { return data_[index]; }
 
 private:
   SAFEARRAY *array_;
   Element *data_ = nullptr;
 };
+
+// Variants that hold one value, typed: the type tag is never written apart from its value.
+inline UniqueVariant TextVariant(std::wstring_view text) {
+  UniqueVariant result;
+  result.get()->bstrVal = UniqueBstr(text).release();
+  result.get()->vt = VT_BSTR;
+  return result;
+}
+
+inline UniqueVariant LongVariant(LONG number) noexcept {
+  UniqueVariant result;
+  result.get()->lVal = number;
+  result.get()->vt = VT_I4;
+  return result;
+}
+
+inline UniqueVariant BoolVariant(VARIANT_BOOL truth) noexcept {
+  UniqueVariant result;
+  result.get()->boolVal = truth;
+  result.get()->vt = VT_BOOL;
+  return result;
+}
+
+// A variant that takes over the array, typed as an array of the elements it was created with;
+// throws HResultError for an array without an element type.
+inline UniqueVariant ArrayVariant(UniqueSafeArray array) {
+  VARTYPE elements = VT_EMPTY;
+  ThrowIfFailed(SafeArrayGetVartype(array.get(), &elements), "SafeArrayGetVartype");
+  UniqueVariant result;
+  result.get()->parray = array.release();
+  result.get()->vt = static_cast<VARTYPE>(VT_ARRAY | elements);
+  return result;
+}

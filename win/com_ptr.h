@@ -4,21 +4,36 @@
 
 #include <unknwn.h>
 
+#include <concepts>
 #include <utility>
 
-// Owns one reference to a COM interface.
+namespace win_detail {
+// A U is a T: U is an interface derived from T, or a class that implements T once.
+template <class U, class T>
+concept PointsUpTo = std::convertible_to<U *, T *>;
+} // namespace win_detail
+
+// Owns one reference to a COM interface (or to an object of a COM class).
 template <class T> class ComPtr {
 public:
   ComPtr() noexcept = default;
-  ComPtr(std::nullptr_t) noexcept {}
   ComPtr(const ComPtr &other) noexcept : pointer_(other.pointer_) { AddRefIfAny(); }
   ComPtr(ComPtr &&other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+  // From a pointer to an interface derived from T, or to a class that implements it.
+  template <win_detail::PointsUpTo<T> U> ComPtr(const ComPtr<U> &other) noexcept : pointer_(other.get()) {
+    AddRefIfAny();
+  }
+  template <win_detail::PointsUpTo<T> U> ComPtr(ComPtr<U> &&other) noexcept : pointer_(other.detach()) {}
   ~ComPtr() { reset(); }
 
+  // Takes any of the above, so assignment converts as construction does.
   ComPtr &operator=(ComPtr other) noexcept {
-    std::swap(pointer_, other.pointer_);
+    swap(other);
     return *this;
   }
+
+  void swap(ComPtr &other) noexcept { std::swap(pointer_, other.pointer_); }
+  friend void swap(ComPtr &first, ComPtr &second) noexcept { first.swap(second); }
 
   // Takes a new reference to pointer.
   static ComPtr Copy(T *pointer) noexcept {
@@ -34,9 +49,12 @@ public:
     pointer_ = pointer;
   }
   T *detach() noexcept { return std::exchange(pointer_, nullptr); }
+  // An object's last Release may run any code: the thread's last error is kept.
   void reset() noexcept {
-    if (T *old = std::exchange(pointer_, nullptr))
+    if (T *old = std::exchange(pointer_, nullptr)) {
+      const KeepLastError kept;
       old->Release();
+    }
   }
 
   T *get() const noexcept { return pointer_; }

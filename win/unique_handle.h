@@ -1,14 +1,29 @@
 #pragma once
 // Move-only owners of system handles: one template, one close function per kind.
 
+#include "hresult.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <utility>
 
+namespace win_detail {
+// Whether a value holds something to close: Close::IsValid when the kind has one (a kind that
+// pairs a handle with what it belongs to), otherwise anything but Close::Invalid().
+template <class Close, class T> bool Holds(const T &handle) noexcept {
+  if constexpr (requires { Close::IsValid(handle); })
+    return Close::IsValid(handle);
+  else
+    return !(handle == Close::Invalid());
+}
+} // namespace win_detail
+
 // Owns one handle of type T and closes it once with Close::Close. Close::Invalid() is the value
-// that holds nothing (null unless the kind says otherwise); it is never closed.
+// that holds nothing (null unless the kind says otherwise); a value that holds nothing is never
+// closed. Closing keeps the thread's last error, so an owner may go between a failed call and
+// the GetLastError that reads it.
 template <class T, class Close> class UniqueHandle {
 public:
   UniqueHandle() noexcept = default;
@@ -24,7 +39,7 @@ public:
   ~UniqueHandle() { reset(); }
 
   T get() const noexcept { return handle_; }
-  explicit operator bool() const noexcept { return !(handle_ == Close::Invalid()); }
+  explicit operator bool() const noexcept { return win_detail::Holds<Close>(handle_); }
 
   // The address to receive a new handle; closes the one held.
   T *put() noexcept {
@@ -36,8 +51,10 @@ public:
   // Closes the handle held and takes another (or none).
   void reset(T handle = Close::Invalid()) noexcept {
     const T old = std::exchange(handle_, handle);
-    if (!(old == Close::Invalid()))
+    if (win_detail::Holds<Close>(old)) {
+      const KeepLastError kept;
       Close::Close(old);
+    }
   }
 
 private:
@@ -109,10 +126,8 @@ using UniqueModule = UniqueHandle<HMODULE, win_detail::FreeLibrary>;
 using UniqueRegistryKey = UniqueHandle<HKEY, win_detail::RegistryKeyClose>;
 // A memory device context from CreateCompatibleDC.
 using UniqueDC = UniqueHandle<HDC, win_detail::DeleteDC>;
-// A GDI object: a bitmap, font, brush or pen.
-template <class T> using UniqueGdiObject = UniqueHandle<T, win_detail::DeleteObject<T>>;
-using UniqueBitmap = UniqueGdiObject<HBITMAP>;
-using UniqueBrush = UniqueGdiObject<HBRUSH>;
+// A GDI bitmap.
+using UniqueBitmap = UniqueHandle<HBITMAP, win_detail::DeleteObject<HBITMAP>>;
 // An image list from ImageList_Create.
 using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
 // A window of the calling thread's own from CreateWindowExW.
@@ -130,12 +145,14 @@ inline ActCtxActivation ActivateActCtxOnThread(HANDLE context) noexcept {
 
 namespace win_detail {
 // A handle with what it belongs to, for the kinds given back with both: a window's device
-// context, and the object a selection replaced in its device context.
+// context, and the object a selection replaced in its device context. Only the handle says
+// whether there is anything to give back: a GetDC or SelectObject that failed leaves a null one
+// beside its window or device context.
 template <class Owner, class Handle> struct HandleOf {
   Owner owner{};
   Handle handle{};
-  friend bool operator==(const HandleOf &, const HandleOf &) = default;
   static HandleOf Invalid() noexcept { return {}; }
+  static bool IsValid(const HandleOf &held) noexcept { return held.handle != nullptr; }
 };
 
 struct ReleaseDC : HandleOf<HWND, HDC> {

@@ -3,7 +3,7 @@
 #include "dialog/toolkit/event_scope.h"
 #include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/twips.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "dialog/toolkit/control.h"
 
 #include "dialog/toolkit/twips.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 
 void Control::CreateWindowOn(ControlParent &parent, const wchar_t *className, std::wstring_view text, DWORD style,
                              DWORD extendedStyle, const ControlPlace &place, int pixelHeight) {

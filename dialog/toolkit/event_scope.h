@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialog/toolkit/busy_spell.h"
+
 #include <functional>
 #include <utility>
 
@@ -21,10 +23,10 @@ private:
   }
 };
 
-// Runs an event's handler, if one is wired.
+// Runs an event's handler, if one is wired and no busy spell holds the thread's events.
 template <typename... Signature, typename... Args>
 void RaiseEvent(const std::function<void(Signature...)> &handler, Args &&...args) {
-  if (!handler)
+  if (!handler || BusySpell::Running())
     return;
   const EventScope scope;
   handler(std::forward<Args>(args)...);

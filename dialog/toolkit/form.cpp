@@ -4,8 +4,9 @@
 #include "dialog/toolkit/modal_loop.h"
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
-#include "dialog/toolkit/win32_error.h"
 #include "dialog/toolkit/window_text.h"
+#include "win/hresult.h"
+#include "win/module.h"
 #include "win/scope_exit.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void Form::LoadWindow() {
   AdjustWindowRectEx(&outer, kFixedSingleStyle, FALSE, kFormExtendedStyle);
   window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, owner_,
-                            nullptr, ToolkitModule(), this);
+                            nullptr, ThisModule(), this);
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   tabOrder_.clear();
   nextControlId_ = kFirstControlId;
@@ -108,7 +109,8 @@ bool Form::UnloadWindow() {
 }
 
 bool Form::RunUnload(int unloadMode) {
-  if (!loaded_ || unloading_)
+  // A close that another thread sends during a busy spell is refused: the work holds the form.
+  if (!loaded_ || unloading_ || BusySpell::Running())
     return false;
   unloading_ = true;
   const ScopeExit clearUnloading([this] { unloading_ = false; });

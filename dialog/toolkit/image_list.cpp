@@ -1,6 +1,6 @@
 #include "dialog/toolkit/image_list.h"
 
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 #include "win/unique_handle.h"
 
 #include <stdexcept>

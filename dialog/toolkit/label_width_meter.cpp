@@ -1,7 +1,15 @@
 #include "dialog/toolkit/label_width_meter.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 constexpr wchar_t kCommonCharacters = 0x300;
+
+wchar_t CaseOf(wchar_t character, bool upper) {
+  auto *mapped = reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(character));
+  return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(upper ? CharUpperW(mapped) : CharLowerW(mapped)));
+}
 } // namespace
 
 LabelWidthMeter::LabelWidthMeter(HFONT font)
@@ -13,6 +21,20 @@ LabelWidthMeter::LabelWidthMeter(HFONT font)
       common_[character] = extent.cx;
     }
   }
+  anyCase_.resize(kCommonCharacters);
+  for (wchar_t character = 0; character < kCommonCharacters; ++character)
+    anyCase_[character] = std::max(
+        {common_[character], CharacterWidth(CaseOf(character, true)), CharacterWidth(CaseOf(character, false))});
+}
+
+int LabelWidthMeter::WidestSpelling(std::wstring_view text) const {
+  int width = 0;
+  for (const wchar_t character : text) {
+    if (character >= kCommonCharacters)
+      return INT_MAX;
+    width += anyCase_[character];
+  }
+  return width;
 }
 
 int LabelWidthMeter::CharacterWidth(wchar_t character) {

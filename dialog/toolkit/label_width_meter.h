@@ -17,12 +17,16 @@ public:
   LabelWidthMeter &operator=(const LabelWidthMeter &) = delete;
 
   int Width(std::wstring_view text);
+  // At least the width of the text however its letters are cased, so that a list need not
+  // format a label that cannot be its widest; INT_MAX for a text with rarer characters.
+  int WidestSpelling(std::wstring_view text) const;
 
 private:
   int CharacterWidth(wchar_t character);
 
   UniqueDC dc_;
   SelectionRestore font_;
-  std::vector<int> common_; // widths of U+0000 to U+02FF, the characters of most names
+  std::vector<int> common_;  // widths of U+0000 to U+02FF, the characters of most names
+  std::vector<int> anyCase_; // the same, each the widest of the character, its upper and its lower case
   std::unordered_map<wchar_t, int> others_;
 };

@@ -41,7 +41,16 @@ void ListView::SyncItemCount() {
     LabelWidthMeter meter(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
     std::wstring label; // one buffer for every label, so measuring allocates nothing per item
     for (; measuredItems_ < items_.size(); ++measuredItems_) {
-      WriteLabel(items_[measuredItems_], label);
+      const ItemRecord &record = items_[measuredItems_];
+      if (labelFormat_ == nullptr) {
+        widestLabel_ = std::max(widestLabel_, meter.Width(record.name));
+        continue;
+      }
+      // A format changes letter case only: a name no wider in any spelling than the widest label
+      // so far cannot be the widest, and most names of a big folder need no label made.
+      if (meter.WidestSpelling(record.name) <= widestLabel_)
+        continue;
+      WriteLabel(record, label);
       widestLabel_ = std::max(widestLabel_, meter.Width(label));
     }
   }

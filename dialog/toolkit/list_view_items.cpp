@@ -22,7 +22,9 @@ void ListView::AddItem(std::wstring name, int icon, int smallIcon) {
 }
 
 void ListView::ClearItems() {
-  items_.clear();
+  // The records' storage goes with them: kept, it would add to the next listing's peak (40 MB
+  // for a million items) while that listing holds the folder's entries.
+  std::vector<ItemRecord>().swap(items_);
   countStale_ = false;
   measuredItems_ = 0;
   widestLabel_ = 0;

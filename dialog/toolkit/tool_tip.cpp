@@ -1,7 +1,7 @@
 #include "dialog/toolkit/tool_tip.h"
 
-#include "dialog/toolkit/toolkit_module.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/module.h"
+#include "win/hresult.h"
 
 #include <commctrl.h>
 
@@ -13,7 +13,7 @@ TTTOOLINFOW ToolFor(HWND control, std::wstring *text) {
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(control);
   tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.hinst = ToolkitModule();
+  tool.hinst = ThisModule();
   tool.lpszText = text != nullptr ? text->data() : nullptr;
   return tool;
 }
@@ -30,7 +30,7 @@ void ToolTip::Show(HWND control, std::wstring_view text) {
   if (window_ == nullptr) {
     window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(control), nullptr,
-                              ToolkitModule(), nullptr);
+                              ThisModule(), nullptr);
     CheckWin32(window_ != nullptr, "CreateWindowExW");
   } else {
     TTTOOLINFOW old = ToolFor(control, nullptr);

@@ -1,25 +1,17 @@
 #include "dialog/toolkit/toolkit_module.h"
 
 #include "dialog/toolkit/form.h"
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
+#include "win/module.h"
 
 #include <commctrl.h>
-
-HINSTANCE ToolkitModule() {
-  HMODULE module = nullptr;
-  const BOOL found =
-      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&ToolkitModule), &module);
-  CheckWin32(found != FALSE, "GetModuleHandleExW");
-  return module;
-}
 
 namespace {
 BOOL CALLBACK CreateContextOnce(PINIT_ONCE, PVOID context, PVOID *) {
   ACTCTXW description{};
   description.cbSize = sizeof(description);
   description.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
-  description.hModule = ToolkitModule();
+  description.hModule = ThisModule();
   description.lpResourceName = ISOLATIONAWARE_MANIFEST_RESOURCE_ID;
   static_cast<UniqueActCtx *>(context)->reset(CreateActCtxW(&description));
   return static_cast<bool>(*static_cast<UniqueActCtx *>(context)) ? TRUE : FALSE;
@@ -49,7 +41,7 @@ BOOL CALLBACK RegisterClassesOnce(PINIT_ONCE, PVOID, PVOID *) {
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof(formClass);
   formClass.lpfnWndProc = Form::WindowProc;
-  formClass.hInstance = ToolkitModule();
+  formClass.hInstance = ThisModule();
   formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   formClass.lpszClassName = kFormClassName;
@@ -67,6 +59,6 @@ void RegisterToolkitClasses() {
 }
 
 void UnregisterToolkitClasses() {
-  UnregisterClassW(kFormClassName, ToolkitModule());
+  UnregisterClassW(kFormClassName, ThisModule());
   classesRegistered = INIT_ONCE_STATIC_INIT;
 }

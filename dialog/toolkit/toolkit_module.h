@@ -4,14 +4,11 @@
 
 #include <windows.h>
 
-// The module (the .ocx, or the test program) that holds the toolkit's code: its resources are
-// loaded from it and its window classes are registered with it.
-HINSTANCE ToolkitModule();
-
-// Makes the toolkit's activation context, from the manifest resource of ToolkitModule(), the
-// calling thread's current one for its lifetime: the windows and message boxes made meanwhile
-// are of the common controls 6, in a host with or without a manifest of its own. The context is
-// made once per process; a module without the manifest fails here.
+// Makes the toolkit's activation context, from the manifest resource of the module that holds the
+// toolkit's code (ThisModule(): the .ocx, or the test program), the calling thread's current one
+// for its lifetime: the windows and message boxes made meanwhile are of the common controls 6, in
+// a host with or without a manifest of its own. The context is made once per process; a module
+// without the manifest fails here.
 class ToolkitControlsScope {
 public:
   ToolkitControlsScope();
@@ -20,7 +17,7 @@ private:
   ActCtxActivation activation_;
 };
 
-// Prepares the common controls and registers the toolkit's window classes with ToolkitModule().
+// Prepares the common controls and registers the toolkit's window classes with ThisModule().
 // Safe to call any number of times, from any thread; the forms call it before creating their windows.
 void RegisterToolkitClasses();
 

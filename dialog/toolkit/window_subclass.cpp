@@ -1,6 +1,6 @@
 #include "dialog/toolkit/window_subclass.h"
 
-#include "dialog/toolkit/win32_error.h"
+#include "win/hresult.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,9 @@
 // The COM edge: what each kind of failure becomes, with its error information; IUnknown written
-// once; the one-based result array; the connection point enumerator.
+// once and objects made; the one-based result array; the connection point enumerator.
 #include "control/com_error.h"
 #include "control/com_object.h"
 #include "control/connection_point.h"
+#include "control/module_lifetime.h"
 #include "control/result_array.h"
 #include "helpers/runtime_error.h"
 #include "win/automation.h"
@@ -76,8 +77,7 @@ public:
 };
 
 TEST(ComObject, FindsEveryInterfaceAndItsBasesWithOneIdentityAndCounts) {
-  ComPtr<IPersistStreamInit> object;
-  object.attach(new Sample);
+  ComPtr<IPersistStreamInit> object = Make<Sample>();
   ComPtr<IUnknown> identity = object.as<IUnknown>();
   for (const IID &iid : {IID_IPersist, IID_IPersistStreamInit, IID_IOleWindow, IID_IUnknown}) {
     ComPtr<IUnknown> asked;
@@ -91,6 +91,27 @@ TEST(ComObject, FindsEveryInterfaceAndItsBasesWithOneIdentityAndCounts) {
   identity.reset();
   EXPECT_EQ(object->AddRef(), 2u);
   EXPECT_EQ(object->Release(), 1u);
+}
+
+// A class whose start-up fails.
+class FailingStart final : public ComObject<IPersist> {
+public:
+  explicit FailingStart(const char *why) { throw std::runtime_error(why); }
+  STDMETHODIMP GetClassID(CLSID *) noexcept override { return E_NOTIMPL; }
+};
+
+TEST(Make, TheObjectStartsWithTheOneReferenceItsPointerHoldsAndAFailedStartLeavesNone) {
+  ASSERT_FALSE(ModuleInUse());
+  {
+    const ComPtr<Sample> made = Make<Sample>();
+    EXPECT_TRUE(ModuleInUse()) << "a live object keeps the component loaded";
+    const ComPtr<IOleWindow> asInterface = made;
+    EXPECT_EQ(made->AddRef(), 3u);
+    EXPECT_EQ(made->Release(), 2u);
+  }
+  EXPECT_FALSE(ModuleInUse()) << "the last reference went with the pointers";
+  EXPECT_THROW(Make<FailingStart>("start-up failed"), std::runtime_error);
+  EXPECT_FALSE(ModuleInUse()) << "an object whose constructor threw is gone";
 }
 
 TEST(OneBasedTextArray, HoldsTheTextsFromIndexOneAndMayBeEmpty) {
@@ -129,8 +150,7 @@ private:
 };
 
 TEST(ConnectionPointEnumerator, NextSkipResetAndCloneWalkTheOnePoint) {
-  ComPtr<IConnectionPointContainer> container;
-  container.attach(new Container);
+  const ComPtr<IConnectionPointContainer> container = Make<Container>();
   ComPtr<IEnumConnectionPoints> points;
   ASSERT_EQ(container->EnumConnectionPoints(points.put()), S_OK);
 

@@ -2,6 +2,7 @@
 // finds the form class ready, none fails because another registered it first.
 #include "dialog/toolkit/toolkit_module.h"
 #include "tests/support/start_line.h"
+#include "win/module.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(ToolkitClasses, ThreadsThatRegisterTogetherAllFindTheClassReady) {
           RegisterToolkitClasses();
           WNDCLASSEXW found{};
           found.cbSize = sizeof(found);
-          if (!GetClassInfoExW(ToolkitModule(), kFormClassName, &found)) {
+          if (!GetClassInfoExW(ThisModule(), kFormClassName, &found)) {
             throw std::runtime_error("the class is not there");
           }
         } catch (const std::exception &error) {

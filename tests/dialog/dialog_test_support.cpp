@@ -65,7 +65,7 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-void RunModal(Form &form, std::vector<ModalStep> steps, AfterLastStep after, DWORD limitMilliseconds) {
+void RunModal(Form &form, std::vector<ModalStep> steps, AfterLastStep after, DWORD limitMilliseconds, HWND owner) {
   ModalRun run{&form, std::move(steps), after, 0, GetTickCount() + limitMilliseconds};
   // Also when the show ends with a failure that the test expects.
   struct Restore {
@@ -78,7 +78,7 @@ void RunModal(Form &form, std::vector<ModalStep> steps, AfterLastStep after, DWO
   } restore{run, std::exchange(currentRun, &run)};
   run.timer = SetTimer(nullptr, 0, 15, RunNextStep);
   ASSERT_NE(run.timer, 0u);
-  form.ShowModal();
+  form.ShowModal(owner);
   EXPECT_EQ(run.next, run.steps.size()) << "the window closed before every step had run";
 }
 

@@ -46,7 +46,7 @@ private:
 };
 enum class AfterLastStep { Unload, ExpectClosed };
 void RunModal(Form &form, std::vector<ModalStep> steps, AfterLastStep after = AfterLastStep::Unload,
-              DWORD limitMilliseconds = 15000);
+              DWORD limitMilliseconds = 15000, HWND owner = nullptr);
 
 // Makes the form the active window again if another program's window took the activation; the
 // form gives the focus back to the control that had it.

@@ -252,6 +252,36 @@ TEST(ModalShow, AFailingHandlerEndsTheShowAndReachesTheCaller) {
   EXPECT_TRUE(IsWindowEnabled(other.hWnd()));
 }
 
+// The owner keeps the form in front of it and takes no input meanwhile; when it is destroyed the
+// system takes the form with it, which unloads (as destroyed from outside) although its
+// QueryUnload cancels, since the window cannot stay, and the show ends.
+TEST(ModalShow, AnOwnedFormIsDestroyedWithItsOwnerAndTheShowEnds) {
+  Form owner(FormDesign{L"Owner", 3000, 2000});
+  owner.LoadWindow();
+  ShowWindow(owner.hWnd(), SW_SHOWNOACTIVATE);
+  const HWND ownerWindow = owner.hWnd();
+  const auto form = LoadedDialogWithSampleItems();
+  std::vector<std::string> events;
+  form->QueryUnload = [&](int &Cancel, int UnloadMode) {
+    events.push_back("QueryUnload " + std::to_string(UnloadMode));
+    Cancel = 1;
+  };
+  form->Unload = [&](int &) { events.push_back("Unload"); };
+  HWND seenOwner = nullptr;
+  bool ownerEnabled = true;
+  RunModal(*form, {[&] {
+    seenOwner = GetWindow(form->hWnd(), GW_OWNER);
+    ownerEnabled = IsWindowEnabled(ownerWindow) != FALSE;
+    DestroyWindow(ownerWindow);
+  }},
+           AfterLastStep::ExpectClosed, 3000, ownerWindow);
+  EXPECT_EQ(seenOwner, ownerWindow);
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_EQ(events, (std::vector<std::string>{"QueryUnload " + std::to_string(kUnloadWindowDestroyed), "Unload"}));
+  EXPECT_FALSE(form->IsLoaded());
+  EXPECT_EQ(form->hWnd(), nullptr);
+}
+
 TEST(FormWindow, UnloadFromCodeOutsideAModalShowDestroysTheWindowAtOnce) {
   const auto form = LoadedDialogWithSampleItems();
   std::vector<std::string> events;

@@ -14,3 +14,7 @@ printf upper >"$root/twins/CASE/inner-upper.txt"
 printf dot >"$root/ends/dot."
 printf space >"$root/ends/space "
 printf inside >"$root/ends/folder./inside.txt"
+# Enough long names for several of the listing's batches of a megabyte.
+mkdir -p "$root/many"
+pad=$(printf '%0200d' 0 | tr 0 x)
+seq -f "$root/many/name-%05g-$pad.txt" 1 5000 | xargs -d '\n' touch

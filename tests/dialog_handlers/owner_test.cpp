@@ -27,6 +27,9 @@ TEST_F(OwnerTest, TheWindowActiveAtTheCallOwnsTheDialogAndIsDisabledUntilItClose
   const HostWindow second(L"Second host form");
   for (const HostWindow *active : {&first, &second}) {
     SCOPED_TRACE(TextOf(active->get()));
+    // Wine's X11 driver hands on the focus changes of the last dialog's close as the X server
+    // reports them, which on a busy machine can be a while later: they land before this round.
+    PumpHostMessages(300);
     SetActiveWindow(active->get());
     ASSERT_EQ(GetActiveWindow(), active->get());
     const int otherInFront = TimesAnotherProgramCameToTheFront();

@@ -137,4 +137,20 @@ TEST(SortEntries, OrderMadeAgainstTheSortCostsNLogN) {
   EXPECT_EQ(names, expected);
 }
 
+// A huge folder's sort looks at the window thread's queue as it goes, and sorts the same.
+TEST(SortEntries, LooksAtTheQueueEveryFewTensOfThousandsOfEntries) {
+  std::mt19937 random(18);
+  Entries entries;
+  for (int i = 0; i < 50000; ++i)
+    entries.push_back(L"C:\\BIG\\" + std::to_wstring(random()));
+  Entries expected = entries;
+  std::sort(expected.begin(), expected.end());
+  int looks = 0;
+  SortEntries(entries, [&] { ++looks; });
+  EXPECT_EQ(entries, expected);
+  // About n log2 n elements are partitioned: 780,000, a look every 65,536.
+  EXPECT_GE(looks, 6);
+  EXPECT_LE(looks, 30);
+}
+
 } // namespace

@@ -20,9 +20,8 @@ Entries Sorted(Entries entries) {
   return entries;
 }
 
-Entries List(const std::wstring &path, bool foldersOnly, const std::wstring &pattern, Entries entries = {}) {
-  ListFolder(path, entries, foldersOnly, pattern);
-  return entries;
+Entries List(const std::wstring &path, bool foldersOnly, const std::wstring &pattern) {
+  return ListFolder(path, foldersOnly, pattern);
 }
 
 // The folders Music and .git, the files song.mp3, notes.txt and .profile.
@@ -57,7 +56,6 @@ TEST_F(DataFolder, KeepsFoldersAndMatchingFilesAndSkipsDotNames) {
     for (const std::wstring &path : {folder.Path(), folder.Path() + L"\\"}) {
       const Entries entries = List(path, c.foldersOnly, c.pattern);
       EXPECT_EQ(Sorted(entries), Sorted(c.expected)) << c.what;
-      EXPECT_EQ(ThreadSettings()->EntryCount, static_cast<std::int32_t>(c.expected.size())) << c.what;
     }
   }
 }
@@ -69,18 +67,11 @@ TEST_F(DataFolder, KeepsThePathAsGiven) {
   EXPECT_EQ(Sorted(List(path, false, L"*.TXT")), Sorted({L"<" + path + L"\\Music>", path + L"\\notes.txt"}));
 }
 
-TEST_F(DataFolder, ReplacesWhatTheListHeldWhenItFindsEntries) {
-  const Entries entries = List(folder.Path(), true, L"*.*", {L"old 1", L"old 2", L"old 3"});
-  EXPECT_EQ(entries, Entries{L"<" + At(L"Music") + L">"});
-}
-
-TEST_F(DataFolder, NothingToListLeavesTheListAsPassed) {
+TEST_F(DataFolder, NothingToListGivesNoEntries) {
   const std::wstring empty = folder.AddFolder(L"Empty");
-  const Entries passed = {L"left alone"};
   for (const std::wstring &path : {empty, At(L"missing"), At(L"song.mp3"), At(L"Music\\nothing\\deeper")}) {
-    ThreadSettings()->EntryCount = 42;
-    EXPECT_EQ(List(path, false, L"*.*", passed), passed) << Printable(path);
-    EXPECT_EQ(ThreadSettings()->EntryCount, 0);
+    for (const FolderReading reading : {FolderReading::Batches, FolderReading::SearchOnly})
+      EXPECT_EQ(ListFolder(path, false, L"*.*", nullptr, reading), Entries{}) << Printable(path);
   }
 }
 
@@ -119,7 +110,7 @@ TEST(ListFolder, ListingThenSortingPutsFoldersFirst) {
 
 TEST(ListFolder, RootsAndTheEmptyPathHaveNoDotEntries) {
   const Entries root = List(L"C:\\", false, L"*.*");
-  ASSERT_GT(ThreadSettings()->EntryCount, 0);
+  ASSERT_FALSE(root.empty());
   EXPECT_NE(std::find(root.begin(), root.end(), L"<C:\\windows>"), root.end());
   for (const std::wstring &entry : root) {
     EXPECT_TRUE(entry.starts_with(L"<C:\\") || entry.starts_with(L"C:\\")) << Printable(entry);
@@ -133,6 +124,56 @@ TEST(ListFolder, RootsAndTheEmptyPathHaveNoDotEntries) {
   const Entries currentRoot = List(L"", true, L"*.*");
   SetCurrentDirectoryW(saved);
   EXPECT_NE(std::find(currentRoot.begin(), currentRoot.end(), L"<\\windows>"), currentRoot.end());
+}
+
+// The folders made from the Linux side: names that differ only in letter case, names ending in a
+// dot or a space, and 5,000 names of 215 characters, several batches' worth.
+std::wstring OddFolder(std::wstring_view name) {
+  std::wstring path = L"" ODD_FOLDERS_PATH;
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path + L"\\" + std::wstring(name);
+}
+
+Entries ListBothWays(const std::wstring &path, const std::wstring &pattern, int &batchLooks) {
+  batchLooks = 0;
+  const Entries batches = ListFolder(
+      path, false, pattern, [&] { ++batchLooks; }, FolderReading::Batches);
+  const Entries search = ListFolder(path, false, pattern, nullptr, FolderReading::SearchOnly);
+  EXPECT_EQ(batches, search) << "the same entries in the same order, " << Printable(path);
+  return batches;
+}
+
+TEST(ListFolder, BatchesAndTheSearchGiveTheSameEntriesOnRealFolders) {
+  int looks = 0;
+  const std::wstring twins = OddFolder(L"twins");
+  EXPECT_EQ(Sorted(ListBothWays(twins, L"*.*", looks)),
+            Sorted({L"<" + twins + L"\\Case>", L"<" + twins + L"\\CASE>", twins + L"\\a.txt", twins + L"\\A.TXT"}));
+  const std::wstring ends = OddFolder(L"ends");
+  EXPECT_EQ(Sorted(ListBothWays(ends, L"*.*", looks)),
+            Sorted({L"<" + ends + L"\\folder.>", ends + L"\\dot.", ends + L"\\space "}));
+  EXPECT_EQ(ListBothWays(ends + L"\\folder.", L"*.*", looks), Entries{ends + L"\\folder.\\inside.txt"});
+
+  TempFolder temp;
+  std::wstring deep = temp.Path();
+  while (deep.size() < 1000) {
+    deep += L"\\" + std::wstring(200, L'd');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr));
+  }
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep + L"\\inner").c_str(), nullptr));
+  ASSERT_TRUE(CreateEmptyFile(L"\\\\?\\" + deep + L"\\file.txt"));
+  EXPECT_EQ(Sorted(ListBothWays(deep, L"*.TXT", looks)), Sorted({L"<" + deep + L"\\inner>", deep + L"\\file.txt"}));
+
+  const Entries many = ListBothWays(OddFolder(L"many"), L"*.TXT", looks);
+  EXPECT_EQ(many.size(), 5000u);
+  EXPECT_GE(looks, 3) << "a look at the queue after each batch of a megabyte";
+}
+
+TEST(ListFolder, TheSearchLooksAtTheQueueEveryFewThousandRecords) {
+  int looks = 0;
+  const Entries many = ListFolder(
+      OddFolder(L"many"), true, L"*.*", [&] { ++looks; }, FolderReading::SearchOnly);
+  EXPECT_TRUE(many.empty());
+  EXPECT_EQ(looks, 1);
 }
 
 TEST(GetDriveRoots, GivesTheRootsThenEmptyTexts) {

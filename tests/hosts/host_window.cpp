@@ -42,8 +42,8 @@ void HostWindow::Destroy() {
   }
 }
 
-void PumpHostMessages() {
-  for (int round = 0; round < 5; ++round) {
+void PumpHostMessages(int milliseconds) {
+  for (int round = 0; round < milliseconds / 10; ++round) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);

@@ -27,4 +27,4 @@ private:
 int TimesAnotherProgramCameToTheFront();
 
 // Handles the thread's pending messages for a moment.
-void PumpHostMessages();
+void PumpHostMessages(int milliseconds = 50);

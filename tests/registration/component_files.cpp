@@ -1,19 +1,13 @@
 #include "tests/registration/component_files.h"
 
+#include "win/module.h"
+
 #include <windows.h>
 
 namespace {
 
 std::wstring TestProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  const std::wstring path = ModuleFileName(nullptr);
   return path.substr(0, path.rfind(L'\\'));
 }
 

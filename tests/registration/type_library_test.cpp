@@ -136,14 +136,15 @@ TEST_F(TypeLibraryTest, HoldsTheInterfaceTheClassAndTheEventInterfaceInThatOrder
   }
 }
 
-TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
+TEST_F(TypeLibraryTest, TheInterfaceHasTheListedMembersInSlotOrder) {
   struct Member {
     const wchar_t *name;
     INVOKEKIND kind;
     MEMBERID id;
     VARTYPE type; // of the value a getter returns or a setter takes; VT_EMPTY for none
   };
-  // One slot per method and getter, two for a property with a setter, from the member list.
+  // One slot per method and getter, two for a property with a setter, from the member list: the
+  // library holds exactly these, in this order.
   const Member expected[] = {
 #define NORMDIALOG_METHOD(name, dispid) {L## #name, INVOKE_FUNC, dispid, VT_EMPTY},
 #define NORMDIALOG_READ_ONLY(name, dispid, type) {L## #name, INVOKE_PROPERTYGET, dispid, VarTypeOf<type>()},
@@ -152,7 +153,6 @@ TEST_F(TypeLibraryTest, TheInterfaceHasTheEighteenMembersInSlotOrder) {
       {L## #name, INVOKE_PROPERTYPUT, dispid, VarTypeOf<type>()},
 #include "registration/members.h"
   };
-  ASSERT_EQ(std::size(expected), 18u);
   Type dispatch;
   OpenAt(0, dispatch);
   // The vtable half of the dual interface.

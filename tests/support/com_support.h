@@ -1,6 +1,6 @@
 #pragma once
-// What a COM host in the tests holds beside win/'s owners: an apartment, typed variants to pass,
-// and HRESULTs written for assertion messages.
+// What a COM host in the tests holds beside win/'s owners: an apartment, and HRESULTs written for
+// assertion messages.
 
 #include "win/automation.h"
 #include "win/com_ptr.h"
@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 // The calling thread's single-threaded apartment, for as long as the object lives.
 class ComApartment {
@@ -25,27 +24,6 @@ public:
 private:
   HRESULT result_;
 };
-
-inline UniqueVariant TextVariant(std::wstring_view text) {
-  UniqueVariant result;
-  result.get()->bstrVal = UniqueBstr(text).release();
-  result.get()->vt = VT_BSTR;
-  return result;
-}
-
-inline UniqueVariant LongVariant(LONG number) {
-  UniqueVariant result;
-  result.get()->vt = VT_I4;
-  result.get()->lVal = number;
-  return result;
-}
-
-inline UniqueVariant BoolVariant(VARIANT_BOOL truth) {
-  UniqueVariant result;
-  result.get()->vt = VT_BOOL;
-  result.get()->boolVal = truth;
-  return result;
-}
 
 // The text of an HRESULT for assertion messages.
 inline std::string HresultText(HRESULT result) {

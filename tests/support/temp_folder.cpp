@@ -3,13 +3,7 @@
 #include "helpers/text_helpers.h"
 #include "win/unique_handle.h"
 
-#include <stdexcept>
 #include <string>
-
-void CheckWin32(bool ok, const char *what) {
-  if (!ok)
-    throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
-}
 
 bool CreateEmptyFile(const std::wstring &path, DWORD attributes) {
   const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));

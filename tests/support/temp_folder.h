@@ -1,12 +1,11 @@
 #pragma once
 
+#include "win/hresult.h" // CheckWin32, for the folders' makers
+
 #include <windows.h>
 
 #include <string>
 #include <string_view>
-
-// Throws std::runtime_error naming the call and the last error when ok is false.
-void CheckWin32(bool ok, const char *what);
 
 // Creates a new empty file; false (with the last error set) when it exists or cannot be made.
 // Safe to call from several threads.

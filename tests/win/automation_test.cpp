@@ -1,7 +1,5 @@
-// The automation owners, the COM pointer and the HRESULT helpers.
+// The automation owners and the typed variants.
 #include "win/automation.h"
-#include "win/com_ptr.h"
-#include "win/hresult.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +20,67 @@ TEST(UniqueBstr, KeepsNulsAndTheEmptyTextIsNull) {
   EXPECT_EQ(moved.get(), nullptr);
 }
 
-TEST(UniqueVariant, ClearsWhatItHoldsAndReleaseHandsItOver) {
-  UniqueVariant value;
-  EXPECT_EQ(value->vt, VT_EMPTY);
-  value.get()->vt = VT_BSTR;
-  value.get()->bstrVal = SysAllocString(L"held");
+// An object a variant holds, whose last Release sets the thread's last error.
+class Released final : public IUnknown {
+public:
+  STDMETHODIMP QueryInterface(REFIID, void **object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+  STDMETHODIMP_(ULONG) Release() override {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return --references;
+  }
+  ULONG references = 1;
+};
+
+TEST(UniqueVariant, ClearsWhatItHoldsKeepingTheLastErrorAndReleaseHandsItOver) {
+  UniqueVariant value = TextVariant(L"held");
   VARIANT given = value.release();
   EXPECT_EQ(value->vt, VT_EMPTY);
   EXPECT_EQ(std::wstring(given.bstrVal), L"held");
   VariantClear(&given);
+
+  Released object;
+  value.get()->punkVal = &object;
+  value.get()->vt = VT_UNKNOWN;
+  SetLastError(ERROR_FILE_NOT_FOUND);
   VARIANT *slot = value.put();
+  EXPECT_EQ(object.references, 0u) << "put clears what was held";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(slot->vt, VT_EMPTY);
+}
+
+TEST(TypedVariants, HoldTheirValueUnderItsType) {
+  const UniqueVariant text = TextVariant(std::wstring(L"a\0b", 3));
+  ASSERT_EQ(text->vt, VT_BSTR);
+  EXPECT_EQ(UniqueBstr::View(text->bstrVal), std::wstring_view(L"a\0b", 3));
+  const UniqueVariant empty = TextVariant(L"");
+  ASSERT_EQ(empty->vt, VT_BSTR);
+  EXPECT_NE(empty->bstrVal, nullptr) << "an empty string, not a missing one";
+  EXPECT_EQ(SysStringLen(empty->bstrVal), 0u);
+  const UniqueVariant number = LongVariant(-2147483647 - 1);
+  ASSERT_EQ(number->vt, VT_I4);
+  EXPECT_EQ(number->lVal, -2147483647 - 1);
+  const UniqueVariant truth = BoolVariant(VARIANT_TRUE);
+  ASSERT_EQ(truth->vt, VT_BOOL);
+  EXPECT_EQ(truth->boolVal, VARIANT_TRUE);
+}
+
+TEST(TypedVariants, AnArrayIsTypedByItsElementsAndTakenOver) {
+  for (const VARTYPE elements : {VT_VARIANT, VT_I4, VT_BSTR}) {
+    SCOPED_TRACE(elements);
+    SAFEARRAYBOUND bound{2, 1};
+    UniqueSafeArray array(SafeArrayCreate(elements, 1, &bound));
+    ASSERT_TRUE(array);
+    SAFEARRAY *const held = array.get();
+    const UniqueVariant value = ArrayVariant(std::move(array));
+    EXPECT_FALSE(array);
+    EXPECT_EQ(value->vt, VT_ARRAY | elements);
+    EXPECT_EQ(value->parray, held);
+  }
+  EXPECT_THROW(ArrayVariant(UniqueSafeArray()), HResultError);
 }
 
 TEST(SafeArrayDataLock, LocksTheDataForItsLifetime) {
@@ -49,81 +97,6 @@ TEST(SafeArrayDataLock, LocksTheDataForItsLifetime) {
   ASSERT_EQ(SafeArrayGetElement(array.get(), &index, &element), S_OK);
   EXPECT_EQ(element, 42);
   EXPECT_THROW(SafeArrayDataLock<LONG>(nullptr), HResultError);
-}
-
-TEST(HResultHelpers, ThrowIfFailedCarriesTheCodeAndReturnIfFailedReturnsIt) {
-  try {
-    ThrowIfFailed(E_ACCESSDENIED, "the call");
-    FAIL() << "no exception";
-  } catch (const HResultError &error) {
-    EXPECT_EQ(error.Code(), E_ACCESSDENIED);
-    EXPECT_STREQ(error.what(), "the call");
-  }
-  EXPECT_EQ(ThrowIfFailed(S_FALSE, "a success"), S_FALSE);
-  SetLastError(ERROR_FILE_NOT_FOUND);
-  try {
-    ThrowLastErrorIf(true, "open");
-    FAIL() << "no exception";
-  } catch (const HResultError &error) {
-    EXPECT_EQ(error.Code(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-  }
-  int reached = 0;
-  const auto straightLine = [&](HRESULT first) {
-    RETURN_IF_FAILED(first);
-    ++reached;
-    return S_OK;
-  };
-  EXPECT_EQ(straightLine(E_OUTOFMEMORY), E_OUTOFMEMORY);
-  EXPECT_EQ(straightLine(S_FALSE), S_OK);
-  EXPECT_EQ(reached, 1);
-}
-
-// A COM object that counts its references, for the pointer's bookkeeping.
-class Counted final : public IUnknown {
-public:
-  STDMETHODIMP QueryInterface(REFIID iid, void **object) override {
-    *object = iid == IID_IUnknown ? static_cast<IUnknown *>(this) : nullptr;
-    if (*object == nullptr)
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
-  STDMETHODIMP_(ULONG) Release() override { return --references; }
-  ULONG references = 1;
-};
-
-TEST(ComPtr, CountsReferencesThroughCopyMoveCopyToAndReset) {
-  Counted object;
-  {
-    ComPtr<IUnknown> held;
-    held.attach(&object);
-    ComPtr<IUnknown> copy = held;
-    EXPECT_EQ(object.references, 2u);
-    ComPtr<IUnknown> moved = std::move(copy);
-    EXPECT_EQ(object.references, 2u);
-    IUnknown *out = nullptr;
-    moved.copy_to(&out);
-    EXPECT_EQ(out, &object);
-    EXPECT_EQ(object.references, 3u);
-    out->Release();
-    moved.reset();
-    EXPECT_EQ(object.references, 1u);
-    EXPECT_EQ(held.try_as<IDispatch>().get(), nullptr);
-    try {
-      held.as<IDispatch>();
-      FAIL() << "no exception";
-    } catch (const HResultError &error) {
-      EXPECT_EQ(error.Code(), E_NOINTERFACE) << "as() keeps the QueryInterface result";
-    }
-    EXPECT_EQ(held.as<IUnknown>().get(), &object);
-    held.detach();
-  }
-  EXPECT_EQ(object.references, 1u);
-  ComPtr<IUnknown> empty;
-  IUnknown *out = &object;
-  empty.copy_to(&out);
-  EXPECT_EQ(out, nullptr);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The owners of system handles: each closes exactly once, moves give the handle away, and the
-// value that holds nothing is never closed.
+// The owners of system handles: each closes exactly once, moves give the handle away, the value
+// that holds nothing is never closed, and closing keeps the thread's last error.
 #include "win/scope_exit.h"
 #include "win/unique_handle.h"
 
@@ -12,9 +12,13 @@ namespace {
 
 std::vector<int> closed;
 
+// Closes by recording; like many a close function, it changes the last error.
 struct RecordClose {
   static int Invalid() noexcept { return -1; }
-  static void Close(int handle) noexcept { closed.push_back(handle); }
+  static void Close(int handle) noexcept {
+    closed.push_back(handle);
+    SetLastError(ERROR_INVALID_HANDLE);
+  }
 };
 using Recorded = UniqueHandle<int, RecordClose>;
 
@@ -60,6 +64,20 @@ TEST_F(UniqueHandleTest, PutResetAndReleaseHandOverAsTheySay) {
   EXPECT_EQ(closed, (std::vector<int>{1, 2})) << "a released handle is the caller's";
 }
 
+TEST_F(UniqueHandleTest, ClosingKeepsTheLastErrorOfTheCallBefore) {
+  const auto lastErrorAfter = [](auto &&close) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    close();
+    return GetLastError();
+  };
+  Recorded held(1);
+  EXPECT_EQ(lastErrorAfter([&] { held.reset(2); }), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(lastErrorAfter([&] { held = Recorded(3); }), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(lastErrorAfter([&] { *held.put() = 4; }), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(lastErrorAfter([&] { const Recorded gone(std::move(held)); }), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(closed, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(UniqueFindHandle, TheInvalidHandleValueHoldsNothing) {
   WIN32_FIND_DATAW found;
   const UniqueFindHandle search(FindFirstFileW(L"C:\\no such folder\\*", &found));
@@ -85,6 +103,23 @@ TEST(GdiOwners, ADeviceContextABitmapAndASelectionComeBackInOrder) {
   EXPECT_EQ(GetObjectType(handle), 0u) << "the bitmap was deleted";
   const UniqueWindowDC screen = WindowDCOf(nullptr);
   EXPECT_TRUE(screen);
+}
+
+// A kind that pairs the handle with what it belongs to holds something only with a handle: what a
+// failed call gave back must not be "given back" at the end.
+TEST(GdiOwners, AFailedGetDCOrSelectionHoldsNothing) {
+  const UniqueDC dc(CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(dc);
+  const SelectionRestore failedSelection = SelectInto(dc.get(), nullptr);
+  EXPECT_EQ(failedSelection.get().handle, nullptr);
+  EXPECT_FALSE(failedSelection);
+
+  const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  DestroyWindow(window);
+  const UniqueWindowDC failedDC = WindowDCOf(window);
+  EXPECT_EQ(failedDC.get().handle, nullptr) << "no DC for a window that is gone";
+  EXPECT_FALSE(failedDC);
 }
 
 TEST(UniqueImageList, DestroysTheList) {
@@ -138,16 +173,19 @@ TEST(ActivationContextOwners, TheContextIsCurrentOnlyWhileActivated) {
   EXPECT_EQ(current(), before);
 }
 
-TEST(ScopeExit, RunsAtTheEndUnlessDismissed) {
+TEST(ScopeExit, RunsOnceAtTheEndAlsoWhenTheScopeThrows) {
   int runs = 0;
   {
     const ScopeExit count([&] { ++runs; });
-  }
-  {
-    ScopeExit dismissed([&] { ++runs; });
-    dismissed.dismiss();
+    EXPECT_EQ(runs, 0);
   }
   EXPECT_EQ(runs, 1);
+  try {
+    const ScopeExit count([&] { ++runs; });
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(runs, 2);
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <functional>
+
+// What long work on the window thread (a listing, a sort) calls every few thousand entries, so
+// that the thread keeps answering the system and the messages other threads send it while the
+// work runs. The helpers know nothing of windows: the dialog side supplies it. Empty: no look.
+using QueueLook = std::function<void()>;
