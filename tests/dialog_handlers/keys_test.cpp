@@ -74,9 +74,11 @@ TEST_P(EnterInThePathBox, ListsAFolderTypedThereAndTellsOfATextThatNamesNone) {
   const std::wstring typed = ShownFolder() + test.typed;
   View before;
   View after;
+  HWND form = nullptr;
   ShowOpen({
       Do([&](const DialogWindows &w) {
         before = Capture(w);
+        form = w.form;
         TypeText(w.cboPath, typed);
         SetFocus(EditFieldOf(w.cboPath));
         PressKey(EditFieldOf(w.cboPath), VK_RETURN);
@@ -93,7 +95,10 @@ TEST_P(EnterInThePathBox, ListsAFolderTypedThereAndTellsOfATextThatNamesNone) {
     EXPECT_TRUE(boxes_.TakeTexts().empty());
   } else {
     EXPECT_EQ(after.paths, before.paths) << "the path list as it was";
-    EXPECT_EQ(boxes_.TakeTexts(), std::vector<std::wstring>{L"Not a valid Directory"});
+    const std::vector<SeenMessageBox> seen = boxes_.Take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Describe(), L"Not a valid Directory") << "the component's plain message box";
+    EXPECT_EQ(seen[0].owner, form) << "modal to the dialog";
   }
   EXPECT_EQ(Results().cancelled, VARIANT_TRUE) << "Enter pressed no button";
 }
