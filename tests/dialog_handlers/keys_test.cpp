@@ -161,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(Selections, EnterInTheList,
                                          EnterInTheListCase{"AFolderAndAFile", {0, 1}, false}),
                          [](const testing::TestParamInfo<EnterInTheListCase> &info) { return info.param.name; });
 
+// A step that records which window has the focus, once the dialog is the active window: another
+// program's window on the display may take the activation for a moment, and the dialog gives the
+// focus back to the control that had it when it is active again.
+DialogStep RecordFocus(HWND &focus) {
+  return [&focus](const DialogWindows &w) {
+    if (GetActiveWindow() != w.form) {
+      SetActiveWindow(w.form);
+      return false;
+    }
+    focus = GetFocus();
+    return true;
+  };
+}
+
 TEST_F(KeysTest, EnterOnAFocusedPictureButtonPressesItAndAViewButtonKeepsTheFocus) {
   PutText(&_NormDialog::put_InitDir, folder_.Path() + L"\\inner");
   View up;
@@ -180,20 +194,20 @@ TEST_F(KeysTest, EnterOnAFocusedPictureButtonPressesItAndAViewButtonKeepsTheFocu
         SetFocus(w.cmdReport);
         PressKey(w.cmdReport, VK_RETURN);
       }),
+      RecordFocus(focusAfterReport),
       Do([&](const DialogWindows &w) {
         viewAfterReport = GetWindowLongW(w.LV, GWL_STYLE) & LVS_TYPEMASK;
-        focusAfterReport = GetFocus();
         SetFocus(w.cmdList);
         PressKey(w.cmdList, VK_RETURN);
       }),
+      RecordFocus(focusAfterList),
       Do([&](const DialogWindows &w) {
         viewAfterList = GetWindowLongW(w.LV, GWL_STYLE) & LVS_TYPEMASK;
-        focusAfterList = GetFocus();
         SetFocus(w.LV);
         PressButton(w.cmdReport); // as a click does
       }),
+      RecordFocus(focusAfterClick),
       Do([&](const DialogWindows &w) {
-        focusAfterClick = GetFocus();
         windows = w;
         PressButton(w.cmdCanc);
       }),
