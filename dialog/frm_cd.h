@@ -68,13 +68,13 @@ public:
   // Procedures.
   void ShowFolder(std::wstring path);
   void AddToPathList(std::wstring path);
-  // A folder item is one with the folder icon; its full path is the path box's folder and its name.
-  bool IsFolderItem(const ListItem &item) const;
-  std::wstring FullPathOf(const ListItem &item) const;
 
 protected:
   void CreateControls() override;
 
 private:
   void WireEvents();
+  // A folder item is one with the folder icon; its full path is the path box's folder and its name.
+  bool IsFolderItem(const ListItem &item) const;
+  std::wstring FullPathOf(const ListItem &item) const;
 };

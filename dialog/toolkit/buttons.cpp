@@ -26,6 +26,9 @@ LRESULT PictureButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     RaiseEvent(Click);
     return 0;
   }
+  // The form's tooltips go with it, before its controls' windows.
+  if (message == WM_DESTROY)
+    toolTip_.Close();
   return CallNext(message, wParam, lParam);
 }
 

@@ -19,14 +19,15 @@ TTTOOLINFOW ToolFor(HWND control, std::wstring *text) {
 }
 } // namespace
 
-ToolTip::~ToolTip() {
+ToolTip::~ToolTip() { Close(); }
+
+void ToolTip::Close() noexcept {
   if (window_ != nullptr && IsWindow(window_))
     DestroyWindow(window_);
+  window_ = nullptr;
 }
 
 void ToolTip::Show(HWND control, std::wstring_view text) {
-  if (window_ != nullptr && !IsWindow(window_))
-    window_ = nullptr; // gone with the form that owned it
   if (window_ == nullptr) {
     window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(control), nullptr,

@@ -74,9 +74,11 @@ TEST_P(EnterInThePathBox, ListsAFolderTypedThereAndTellsOfATextThatNamesNone) {
   const std::wstring typed = ShownFolder() + test.typed;
   View before;
   View after;
+  HWND form = nullptr;
   ShowOpen({
       Do([&](const DialogWindows &w) {
         before = Capture(w);
+        form = w.form;
         TypeText(w.cboPath, typed);
         SetFocus(EditFieldOf(w.cboPath));
         PressKey(EditFieldOf(w.cboPath), VK_RETURN);
@@ -93,7 +95,10 @@ TEST_P(EnterInThePathBox, ListsAFolderTypedThereAndTellsOfATextThatNamesNone) {
     EXPECT_TRUE(boxes_.TakeTexts().empty());
   } else {
     EXPECT_EQ(after.paths, before.paths) << "the path list as it was";
-    EXPECT_EQ(boxes_.TakeTexts(), std::vector<std::wstring>{L"Not a valid Directory"});
+    const std::vector<SeenMessageBox> seen = boxes_.Take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Describe(), L"Not a valid Directory") << "the component's plain message box";
+    EXPECT_EQ(seen[0].owner, form) << "modal to the dialog";
   }
   EXPECT_EQ(Results().cancelled, VARIANT_TRUE) << "Enter pressed no button";
 }
@@ -156,6 +161,20 @@ INSTANTIATE_TEST_SUITE_P(Selections, EnterInTheList,
                                          EnterInTheListCase{"AFolderAndAFile", {0, 1}, false}),
                          [](const testing::TestParamInfo<EnterInTheListCase> &info) { return info.param.name; });
 
+// A step that records which window has the focus, once the dialog is the active window: another
+// program's window on the display may take the activation for a moment, and the dialog gives the
+// focus back to the control that had it when it is active again.
+DialogStep RecordFocus(HWND &focus) {
+  return [&focus](const DialogWindows &w) {
+    if (GetActiveWindow() != w.form) {
+      SetActiveWindow(w.form);
+      return false;
+    }
+    focus = GetFocus();
+    return true;
+  };
+}
+
 TEST_F(KeysTest, EnterOnAFocusedPictureButtonPressesItAndAViewButtonKeepsTheFocus) {
   PutText(&_NormDialog::put_InitDir, folder_.Path() + L"\\inner");
   View up;
@@ -175,20 +194,20 @@ TEST_F(KeysTest, EnterOnAFocusedPictureButtonPressesItAndAViewButtonKeepsTheFocu
         SetFocus(w.cmdReport);
         PressKey(w.cmdReport, VK_RETURN);
       }),
+      RecordFocus(focusAfterReport),
       Do([&](const DialogWindows &w) {
         viewAfterReport = GetWindowLongW(w.LV, GWL_STYLE) & LVS_TYPEMASK;
-        focusAfterReport = GetFocus();
         SetFocus(w.cmdList);
         PressKey(w.cmdList, VK_RETURN);
       }),
+      RecordFocus(focusAfterList),
       Do([&](const DialogWindows &w) {
         viewAfterList = GetWindowLongW(w.LV, GWL_STYLE) & LVS_TYPEMASK;
-        focusAfterList = GetFocus();
         SetFocus(w.LV);
         PressButton(w.cmdReport); // as a click does
       }),
+      RecordFocus(focusAfterClick),
       Do([&](const DialogWindows &w) {
-        focusAfterClick = GetFocus();
         windows = w;
         PressButton(w.cmdCanc);
       }),
