@@ -1,7 +1,7 @@
 #include "dialog/toolkit/tool_tip.h"
 
-#include "win/module.h"
 #include "win/hresult.h"
+#include "win/module.h"
 
 #include <commctrl.h>
 
