@@ -227,6 +227,15 @@ Control *Form::ActiveControl() const {
   return ControlHolding(focus, tabOrder_);
 }
 
+void Form::ReturnFocus() {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && (focus == window_ || IsChild(window_, focus)))
+    return;
+  if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) &&
+      IsChild(window_, focusBeforeDeactivation_))
+    ::SetFocus(focusBeforeDeactivation_);
+}
+
 int Form::Adopt(Control &control) {
   if (std::find(tabOrder_.begin(), tabOrder_.end(), &control) == tabOrder_.end())
     tabOrder_.push_back(&control);

@@ -87,6 +87,9 @@ public:
   // For the modal loop: raises KeyDown for a key pressed in the window. True when a handler took
   // the key (or failed).
   bool PreviewKey(const MSG &message);
+  // For the modal loop, before the dialog navigation moves the focus on from where it is: gives
+  // the focus back to the control that had it when another window took it meanwhile.
+  void ReturnFocus();
 
   // ControlParent, for the controls and the toolkit's handlers.
   HWND ParentWindow() const noexcept override { return window_; }

@@ -50,8 +50,11 @@ std::optional<int> RunModalLoop(Form &form, const std::function<bool()> &done) {
       return static_cast<int>(message.wParam);
     if (got == -1)
       break;
-    // Tab stays the navigation's: the form's KeyDown does not see it.
-    if (!IsTabForForm(form, message) && form.PreviewKey(message))
+    // Tab stays the navigation's: the form's KeyDown does not see it. The navigation goes on from
+    // the thread's focus, which another program's window may have taken since the key was sent.
+    if (IsTabForForm(form, message))
+      form.ReturnFocus();
+    else if (form.PreviewKey(message))
       continue;
     // The system's dialog navigation: Tab and Shift+Tab go through the tab order, and an Enter or
     // Escape that the focused control does not take becomes IDOK or IDCANCEL, which the form has

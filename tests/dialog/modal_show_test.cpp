@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -236,21 +239,57 @@ TEST(ModalShow, AQuitMessageEndsTheShowAndIsPostedAgain) {
   EXPECT_EQ(quit.wParam, 7u);
 }
 
-TEST(ModalShow, AFailingHandlerEndsTheShowAndReachesTheCaller) {
+// A handler that fails, in each kind of window procedure: the form's own, a control's subclass,
+// the combo box's edit field, and the modal loop's key preview.
+struct FailingHandlerCase {
+  const char *name;
+  std::function<void(frmCD &)> wireFailure;
+  std::function<void(frmCD &)> raise;
+};
+
+void PrintTo(const FailingHandlerCase &test, std::ostream *out) { *out << test.name; }
+
+class FailingHandlers : public testing::TestWithParam<FailingHandlerCase> {};
+
+TEST_P(FailingHandlers, EndTheShowAndTheFailureReachesTheCaller) {
   Form other(FormDesign{L"Other window", 3000, 2000});
   other.LoadWindow();
   ShowWindow(other.hWnd(), SW_SHOWNOACTIVATE);
   const auto form = LoadedDialogWithSampleItems();
-  form->cmdBack.Click = [] { throw std::runtime_error("handler failed"); };
-  // The button's notification, as a press sends it.
-  const auto pressBack = [&] {
-    SendMessageW(form->hWnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->cmdBack.hWnd()), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(form->cmdBack.hWnd()));
-  };
-  EXPECT_THROW(RunModal(*form, {pressBack}, AfterLastStep::ExpectClosed, 3000), std::runtime_error);
+  GetParam().wireFailure(*form);
+  EXPECT_THROW(RunModal(*form, {[&] { GetParam().raise(*form); }}, AfterLastStep::ExpectClosed, 3000),
+               std::runtime_error);
   EXPECT_EQ(form->hWnd(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(other.hWnd()));
 }
+
+const auto kFail = [](auto &&...) { throw std::runtime_error("handler failed"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowProcedures, FailingHandlers,
+    testing::Values(FailingHandlerCase{"ButtonClick", [](frmCD &form) { form.cmdBack.Click = kFail; },
+                                       [](frmCD &form) {
+                                         // The button's notification, as a press sends it.
+                                         SendMessageW(form.hWnd(), WM_COMMAND,
+                                                      MAKEWPARAM(GetDlgCtrlID(form.cmdBack.hWnd()), BN_CLICKED),
+                                                      reinterpret_cast<LPARAM>(form.cmdBack.hWnd()));
+                                       }},
+                    FailingHandlerCase{"ListKeyDown", [](frmCD &form) { form.LV.KeyDown = kFail; },
+                                       [](frmCD &form) { PostKey(form.LV.hWnd(), VK_DOWN); }},
+                    FailingHandlerCase{"PathBoxKeyPress", [](frmCD &form) { form.cboPath.KeyPress = kFail; },
+                                       [](frmCD &form) {
+                                         COMBOBOXINFO parts{};
+                                         parts.cbSize = sizeof(parts);
+                                         GetComboBoxInfo(form.cboPath.hWnd(), &parts);
+                                         PostMessageW(parts.hwndItem, WM_CHAR, L'a', 1);
+                                       }},
+                    FailingHandlerCase{"FormKeyPreview",
+                                       [](frmCD &form) {
+                                         form.KeyPreview = true;
+                                         form.KeyDown = kFail;
+                                       },
+                                       [](frmCD &form) { PostKey(form.LV.hWnd(), VK_F5); }}),
+    [](const testing::TestParamInfo<FailingHandlerCase> &info) { return info.param.name; });
 
 // The owner keeps the form in front of it and takes no input meanwhile; when it is destroyed the
 // system takes the form with it, which unloads (as destroyed from outside) although its
