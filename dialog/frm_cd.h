@@ -74,4 +74,7 @@ protected:
 
 private:
   void WireEvents();
+  // A folder item is one with the folder icon; its full path is the path box's folder and its name.
+  bool IsFolderItem(const ListItem &item) const;
+  std::wstring FullPathOf(const ListItem &item) const;
 };

@@ -1,12 +1,24 @@
-// The keys people reach for in a file dialog: Backspace goes up one level, Enter in the path box
-// lists the folder typed there, F5 lists the current folder again and Ctrl+A selects everything.
-// Enter and Escape elsewhere stay unbound: the dialog has no default or cancel button.
+// The keys people reach for in a file dialog: Backspace in the list and Alt+Up go up one level,
+// Enter on a folder item enters it, Enter in the path box lists the folder typed there, F5 lists
+// the current folder again and Ctrl+A selects everything. Enter and Escape elsewhere stay unbound:
+// the dialog has no default or cancel button.
 #include "dialog/frm_cd.h"
+#include "dialog/toolkit/message_box.h"
+#include "helpers/folder_listing.h"
+
+#include <vector>
 
 void frmCD::Form_KeyDown(int &KeyCode, int Shift) {
   if (KeyCode == kKeyF5 && Shift == 0) {
     KeyCode = 0;
     ShowFolder(cboPath.Text());
+  } else if (KeyCode == kKeyUp && Shift == kAltMask) {
+    // In a combo box Alt+Up opens and closes its list.
+    const Control *focus = ActiveControl();
+    if (focus != &cboPath && focus != &cboFilter) {
+      KeyCode = 0;
+      cmdBack_Click();
+    }
   }
 }
 
@@ -14,6 +26,13 @@ void frmCD::LV_KeyDown(int &KeyCode, int Shift) {
   if (KeyCode == kKeyBack && Shift == 0) {
     KeyCode = 0;
     cmdBack_Click();
+  } else if (KeyCode == kKeyReturn && Shift == 0) {
+    // As a double-click on a folder item; a file, several items or none: nothing (and not Open).
+    KeyCode = 0;
+    const std::vector<ListItem> selected = LV.SelectedItems();
+    if (selected.size() == 1 && IsFolderItem(selected.front())) {
+      ShowFolder(FullPathOf(selected.front()));
+    }
   } else if (KeyCode == kKeyA && Shift == kCtrlMask) {
     KeyCode = 0;
     LV.SelectAll();
@@ -25,8 +44,16 @@ void frmCD::LV_KeyDown(int &KeyCode, int Shift) {
 }
 
 void frmCD::cboPath_KeyPress(int &KeyAscii) {
-  if (KeyAscii == kKeyReturn) {
-    KeyAscii = 0;
-    ShowFolder(cboPath.Text());
+  if (KeyAscii != kKeyReturn) {
+    return;
   }
+  KeyAscii = 0;
+  // A mistyped path must not empty the list or join the path list: the user is told and can
+  // correct it.
+  const std::wstring typed = cboPath.Text();
+  if (!FolderExists(typed)) {
+    ShowMessage(L"Not a valid Directory");
+    return;
+  }
+  ShowFolder(typed);
 }

@@ -60,14 +60,20 @@ void frmCD::CreateControls() {
   // Items keep the names as the folder listing gave them, for the paths built from them; the
   // list shows them in proper case.
   LV.SetLabelFormat(&ProperCaseInto);
+  // Names for screen readers, which the pictures alone do not give; the buttons show theirs as
+  // tooltips too.
+  LV.SetAccessibleName(L"Folder Contents");
 
   cmdBack.Create(*this, {5040, 120, 300, 300});
   cmdBack.SetPicture(Picture(IDB_UP_ONE_LEVEL));
+  cmdBack.SetToolTipText(L"Up One Level");
   // The pictures stored with the view buttons are copies of images 3 and 5.
   cmdList.Create(*this, {5400, 120, 300, 300});
   cmdList.SetPicture(Picture(IDB_LIST_UP));
+  cmdList.SetToolTipText(L"List");
   cmdReport.Create(*this, {5760, 120, 300, 300});
   cmdReport.SetPicture(Picture(IDB_REPORT_UP));
+  cmdReport.SetToolTipText(L"Details");
 
   cboPath.Create(*this, {840, 120, 4095, 315}, ComboBox::Order::Sorted);
   // The labels end two pixels short of their neighbours, so that rounding to pixels at any DPI

@@ -30,14 +30,20 @@ void frmCD::LV_MouseDown(int /*Button*/, int /*Shift*/, float x, float y) {
   LastMouseY = RoundHalfToEven(y);
 }
 
+bool frmCD::IsFolderItem(const ListItem &item) const { return item.Icon() == kFolderIcon; }
+
+std::wstring frmCD::FullPathOf(const ListItem &item) const {
+  // The name as stored, not the label: on a case-sensitive folder Case and CASE are two folders.
+  return WithBackslash(cboPath.Text()) + std::wstring(item.Name());
+}
+
 void frmCD::LV_DblClick() {
   const std::optional<ListItem> item = LV.HitTest(static_cast<float>(LastMouseX), static_cast<float>(LastMouseY));
   if (!item) {
     return; // no item where the button went down
   }
-  // The name as stored, not the label: on a case-sensitive folder Case and CASE are two folders.
-  const std::wstring fullPath = WithBackslash(cboPath.Text()) + std::wstring(item->Name());
-  if (item->Icon() == kFolderIcon) {
+  const std::wstring fullPath = FullPathOf(*item);
+  if (IsFolderItem(*item)) {
     ShowFolder(fullPath);
     return;
   }

@@ -1,17 +1,18 @@
 // The two view buttons: each sets the list's view and shows, pressed, the button of the view
-// that is on. They are not toggles: pressing the button of the current view sets it again.
+// that is on. They are not toggles: pressing the button of the current view sets it again. The
+// focus stays on the pressed button, so the keyboard and a screen reader keep their place.
 #include "dialog/frm_cd.h"
 
 void frmCD::cmdList_Click() {
   LV.SetView(kListView);
   cmdList.SetPicture(ImageList1.ListImages(4).Picture());
   cmdReport.SetPicture(ImageList1.ListImages(5).Picture());
-  SetFocus();
+  cmdList.SetFocus();
 }
 
 void frmCD::cmdReport_Click() {
   LV.SetView(kReportView);
   cmdList.SetPicture(ImageList1.ListImages(3).Picture());
   cmdReport.SetPicture(ImageList1.ListImages(6).Picture());
-  SetFocus();
+  cmdReport.SetFocus();
 }

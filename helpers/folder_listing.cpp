@@ -119,6 +119,14 @@ std::vector<std::wstring> ListFolder(std::wstring_view path, bool foldersOnly, s
   return std::move(collector).Entries();
 }
 
+bool FolderExists(std::wstring_view path) {
+  // The system's calls see a path up to its first NUL: a text with one names something else.
+  if (path.find(L'\0') != std::wstring_view::npos)
+    return false;
+  const DWORD attributes = GetFileAttributesW(FileSystemPath(WithBackslash(path)).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::vector<std::wstring> GetDriveRoots() {
   std::wstring buffer(kDriveBufferLength, L'\0');
   // When the roots do not fit, nothing is written and the buffer stays empty texts.

@@ -20,6 +20,10 @@ enum class FolderReading { Batches, SearchOnly };
 std::vector<std::wstring> ListFolder(std::wstring_view path, bool foldersOnly, std::wstring_view pattern,
                                      const QueueLook &look = nullptr, FolderReading reading = FolderReading::Batches);
 
+// Whether ListFolder would search an existing folder for this path: a folder, a drive root, or
+// (for the empty text) the root of the current drive. A file or a missing path is none.
+bool FolderExists(std::wstring_view path);
+
 // The drive roots (such as C:\) in the platform's order, followed by empty texts: the split of
 // a 255-character buffer, so k drives give 255 - 3k elements. Readers stop at the first empty one.
 std::vector<std::wstring> GetDriveRoots();

@@ -6,6 +6,25 @@
 
 void PictureButton::Create(Form &form, const ControlPlace &place) {
   CreateWindowOn(form, L"Button", L"", BS_PUSHBUTTON | BS_BITMAP | BS_CENTER | BS_VCENTER | WS_TABSTOP, 0, place);
+  HookMessages();
+}
+
+void PictureButton::SetToolTipText(std::wstring_view text) {
+  SetWindowTextOf(text);
+  if (hWnd() != nullptr)
+    toolTip_.Show(hWnd(), text);
+}
+
+LRESULT PictureButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A dialog presses a focused push button on Enter; the form has no dialog manager to do so.
+  if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+    RaiseEvent(Click);
+    return 0;
+  }
+  // The form's tooltips go with it, before its controls' windows.
+  if (message == WM_DESTROY)
+    toolTip_.Close();
+  return CallOriginal(message, wParam, lParam);
 }
 
 void PictureButton::SetPicture(StdPicture picture) {

@@ -2,11 +2,13 @@
 
 #include "dialog/toolkit/control.h"
 #include "dialog/toolkit/std_picture.h"
+#include "dialog/toolkit/tool_tip.h"
 
 #include <functional>
 #include <string_view>
 
-// A push button in graphical style: its picture centred on the face, no caption.
+// A push button in graphical style: its picture centred on the face, no caption. Space and
+// Enter press it while it has the focus, as they press any push button.
 class PictureButton : public Control {
 public:
   std::function<void()> Click;
@@ -14,11 +16,18 @@ public:
   void Create(Form &form, const ControlPlace &place);
   const StdPicture &Picture() const noexcept { return picture_; }
   void SetPicture(StdPicture picture);
+  // What the button does, in words: its tooltip, and its name for screen readers (the window
+  // text, which a button that shows a picture does not draw).
+  void SetToolTipText(std::wstring_view text);
 
   LRESULT OnCommand(WORD code) override;
 
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
   StdPicture picture_; // kept while the button shows it
+  ToolTip toolTip_;
 };
 
 // A check box in graphical style: a button with its caption on the face that looks pressed while

@@ -6,14 +6,15 @@
 #include <exception>
 
 bool Form::PreviewKey(const MSG &message) {
-  if (!KeyPreview || message.message != WM_KEYDOWN || window_ == nullptr)
+  // Keys pressed with Alt come as system keys.
+  if (!KeyPreview || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || window_ == nullptr)
     return false;
   if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
     return false;
   const auto keepAlive = KeepAlive();
   int keyCode = static_cast<int>(message.wParam);
   try {
-    RaiseEvent(KeyDown, keyCode, HeldShiftKeys());
+    RaiseEvent(KeyDown, keyCode, ShiftKeysOf(message.message, message.lParam));
   } catch (...) {
     RecordFailure(std::current_exception());
     return true;

@@ -7,6 +7,7 @@ inline constexpr int kKeyBack = VK_BACK;
 inline constexpr int kKeyReturn = VK_RETURN;
 inline constexpr int kKeyEscape = VK_ESCAPE;
 inline constexpr int kKeyF5 = VK_F5;
+inline constexpr int kKeyUp = VK_UP;
 inline constexpr int kKeyA = 'A';
 
 // The Shift argument of mouse and key events.
@@ -16,3 +17,5 @@ inline constexpr int kAltMask = 4;
 
 // The Shift argument for the key message being handled: the keys held as it was sent.
 int HeldShiftKeys();
+// The same for a key message: a system key (WM_SYSKEYDOWN) says in itself whether Alt was held.
+int ShiftKeysOf(UINT message, LPARAM lParam);

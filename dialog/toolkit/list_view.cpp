@@ -138,6 +138,10 @@ void ListView::NoteLabel(const ItemRecord &record) {
 // control scrolls list view a whole column at a time, so a wider column would leave the end of
 // every label, and under Wine the columns beyond the first, with no scroll range to reach them.
 // A longer label ends in an ellipsis instead, as the control draws any label cut short.
+//
+// Wine's list takes a new column width without laying out its scroll bar again: the range and
+// the page stay those of the old width, and the columns past them cannot be scrolled to. Telling
+// it its item count again makes it lay the scroll bar out for the width.
 void ListView::ApplyListColumnWidth() {
   if (view_ != kListView || hWnd() == nullptr)
     return;
@@ -149,7 +153,10 @@ void ListView::ApplyListColumnWidth() {
   if (width == listColumnWidth_)
     return;
   listColumnWidth_ = width;
+  const CodeChange change(*this);
   CallOriginal(LVM_SETCOLUMNWIDTH, 0, width);
+  CallOriginal(LVM_SETITEMCOUNT, static_cast<WPARAM>(CallOriginal(LVM_GETITEMCOUNT, 0, 0)),
+               LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
 }
 
 void ListView::Clear() {

@@ -80,6 +80,8 @@ public:
   // Shows every item's name through the format; by default a label is the name itself. The items
   // keep their names as added, so a format changes what is shown, never what is stored.
   void SetLabelFormat(LabelFormat format);
+  // The list's name for screen readers: its window text, which a list view does not draw.
+  void SetAccessibleName(std::wstring_view name) const { SetWindowTextOf(name); }
   void SetForeColor(OleColor color);
   void SetBackColor(OleColor color);
 

@@ -33,7 +33,8 @@ namespace {
 // Runs once per process (per load of the module), whichever thread opens the first form: two
 // threads that show their first dialogs together must not both try to register.
 BOOL CALLBACK RegisterClassesOnce(PINIT_ONCE, PVOID, PVOID *) {
-  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                     ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   if (!InitCommonControlsEx(&classes)) {
     return FALSE;
   }

@@ -22,12 +22,13 @@ struct DesignedControl {
   bool tabStop;
 };
 
-// Every control in tab order.
+// Every control in tab order. The list and the picture buttons draw no caption; their window
+// text is the name screen readers read.
 const DesignedControl kDesign[] = {
-    {"LV", &ControlOf<&frmCD::LV>, L"SysListView32", L"", 120, 480, 6015, 2295, true},
-    {"cmdBack", &ControlOf<&frmCD::cmdBack>, L"Button", L"", 5040, 120, 300, 300, true},
-    {"cmdList", &ControlOf<&frmCD::cmdList>, L"Button", L"", 5400, 120, 300, 300, true},
-    {"cmdReport", &ControlOf<&frmCD::cmdReport>, L"Button", L"", 5760, 120, 300, 300, true},
+    {"LV", &ControlOf<&frmCD::LV>, L"SysListView32", L"Folder Contents", 120, 480, 6015, 2295, true},
+    {"cmdBack", &ControlOf<&frmCD::cmdBack>, L"Button", L"Up One Level", 5040, 120, 300, 300, true},
+    {"cmdList", &ControlOf<&frmCD::cmdList>, L"Button", L"List", 5400, 120, 300, 300, true},
+    {"cmdReport", &ControlOf<&frmCD::cmdReport>, L"Button", L"Details", 5760, 120, 300, 300, true},
     {"cboPath", &ControlOf<&frmCD::cboPath>, L"ComboBox", L"", 840, 120, 4095, 315, true},
     {"lblFileName", &ControlOf<&frmCD::lblFileName>, L"Static", L"Filename:", 120, 2910, 1050, 270, false},
     {"txtFilename", &ControlOf<&frmCD::txtFilename>, L"Edit", L"", 1200, 2880, 4095, 285, true},
@@ -166,7 +167,6 @@ TEST_F(FrmCDLayout, ButtonsShowTheirDesignedPictures) {
   for (const PictureButton *button : {&form->cmdBack, &form->cmdList, &form->cmdReport}) {
     const LONG style = GetWindowLongW(button->hWnd(), GWL_STYLE);
     EXPECT_TRUE(style & BS_BITMAP);
-    EXPECT_EQ(TextOf(button->hWnd()), L"");
   }
 }
 

@@ -49,15 +49,16 @@ TEST(ViewButtons, SwitchTheViewAndThePicturesAndKeepTheSelection) {
   const auto form = LoadedDialogWithSampleItems();
   const PressCounter counter(*form);
   form->txtFilename.SetText(L"C:\\Data\\Notes.doc C:\\Data\\Song.mp3");
-  const auto checkState = [&](const char *when, LONG view, int listImage, int reportImage) {
-    return [&, when, view, listImage, reportImage] {
+  const auto checkState = [&](const char *when, LONG view, int listImage, int reportImage,
+                              const PictureButton &pressed) {
+    return [&, when, view, listImage, reportImage, pressedButton = &pressed] {
       SCOPED_TRACE(when);
       EXPECT_EQ(GetWindowLongW(form->LV.hWnd(), GWL_STYLE) & LVS_TYPEMASK, view);
       EXPECT_EQ(Shown(form->cmdList), Image(*form, listImage));
       EXPECT_EQ(Shown(form->cmdReport), Image(*form, reportImage));
-      EXPECT_EQ(form->ActiveControl(), nullptr) << "the window itself takes the focus";
+      EXPECT_EQ(form->ActiveControl(), pressedButton) << "the focus stays on the pressed button";
       if (GetActiveWindow() == form->hWnd()) {
-        EXPECT_EQ(GetFocus(), form->hWnd());
+        EXPECT_EQ(GetFocus(), pressedButton->hWnd());
       }
       EXPECT_TRUE(form->LV.ListItems()(3).Selected());
       EXPECT_TRUE(form->LV.ListItems()(5).Selected());
@@ -66,16 +67,17 @@ TEST(ViewButtons, SwitchTheViewAndThePicturesAndKeepTheSelection) {
       EXPECT_EQ(form->txtFilename.Text(), L"C:\\Data\\Notes.doc C:\\Data\\Song.mp3");
     };
   };
-  RunModal(*form, {[&] {
-                     EXPECT_EQ(Shown(form->cmdList), Image(*form, 3));
-                     EXPECT_EQ(Shown(form->cmdReport), Image(*form, 5));
-                     form->LV.ListItems()(3).SetSelected(true);
-                     form->LV.ListItems()(5).SetSelected(true);
-                   },
-                   Press(*form, form->cmdReport, counter, 1), checkState("report", LVS_REPORT, 3, 6),
-                   Press(*form, form->cmdReport, counter, 2), checkState("report again", LVS_REPORT, 3, 6),
-                   Press(*form, form->cmdList, counter, 3), checkState("list", LVS_LIST, 4, 5),
-                   Press(*form, form->cmdList, counter, 4), checkState("list again", LVS_LIST, 4, 5)});
+  RunModal(*form,
+           {[&] {
+              EXPECT_EQ(Shown(form->cmdList), Image(*form, 3));
+              EXPECT_EQ(Shown(form->cmdReport), Image(*form, 5));
+              form->LV.ListItems()(3).SetSelected(true);
+              form->LV.ListItems()(5).SetSelected(true);
+            },
+            Press(*form, form->cmdReport, counter, 1), checkState("report", LVS_REPORT, 3, 6, form->cmdReport),
+            Press(*form, form->cmdReport, counter, 2), checkState("report again", LVS_REPORT, 3, 6, form->cmdReport),
+            Press(*form, form->cmdList, counter, 3), checkState("list", LVS_LIST, 4, 5, form->cmdList),
+            Press(*form, form->cmdList, counter, 4), checkState("list again", LVS_LIST, 4, 5, form->cmdList)});
   EXPECT_EQ(counter.presses, 4);
 }
 

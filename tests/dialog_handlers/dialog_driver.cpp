@@ -255,6 +255,18 @@ void PressKey(HWND window, UINT key) {
   PostMessageW(window, WM_KEYUP, key, up);
 }
 
+void PressAltKey(HWND window, UINT key) {
+  const auto keyData = [](UINT virtualKey, bool up) {
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    return static_cast<LPARAM>(1 | (scan << 16) | (1u << 29) | (up ? 3u << 30 : 0u));
+  };
+  // Alt goes down first and up last, as the user presses them.
+  PostMessageW(window, WM_SYSKEYDOWN, VK_MENU, keyData(VK_MENU, false));
+  PostMessageW(window, WM_SYSKEYDOWN, key, keyData(key, false));
+  PostMessageW(window, WM_SYSKEYUP, key, keyData(key, true));
+  PostMessageW(window, WM_SYSKEYUP, VK_MENU, keyData(VK_MENU, true));
+}
+
 void HoldControl(bool held) {
   BYTE keys[256];
   GetKeyboardState(keys);

@@ -71,4 +71,6 @@ void CloseWithCloseBox(HWND form);
 // A key pressed and let go. While Ctrl is held (HoldControl) the thread's keyboard state says
 // so, as it would for the user's input.
 void PressKey(HWND window, UINT key);
+// A key pressed and let go with Alt held, as the system sends it (a system key).
+void PressAltKey(HWND window, UINT key);
 void HoldControl(bool held);

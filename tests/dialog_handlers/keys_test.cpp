@@ -1,5 +1,5 @@
-// The keys in the real dialog: Backspace in the list, Enter in the path box, F5 and Ctrl+A, and
-// Enter and Escape doing nothing anywhere else.
+// The keys in the real dialog: Backspace and Alt+Up, Enter in the list, on a picture button and in
+// the path box, F5 and Ctrl+A, and Enter and Escape doing nothing anywhere else.
 #include "tests/dialog_handlers/show_open_fixture.h"
 
 #include <algorithm>
@@ -15,7 +15,8 @@ protected:
     ShowOpenTest::SetUp();
   }
 
-  std::wstring Inner() const { return ShownFolder() + L"\\Inner"; }
+  // The folder "inner" as the dialog names it: the name as listed, after the proper-cased start folder.
+  std::wstring Inner() const { return ShownFolder() + L"\\inner"; }
 
   struct View {
     std::wstring path;
@@ -59,20 +60,25 @@ TEST_F(KeysTest, BackspaceInTheListGoesUpOneLevelAndInThePathBoxDeletesACharacte
 
 struct TypedPathCase {
   const char *name;
-  const wchar_t *typed; // after the test's folder
-  std::vector<std::wstring> items;
+  const wchar_t *typed;            // after the test's folder
+  std::vector<std::wstring> items; // what the list shows afterwards
+  bool folder;                     // the text names a folder: listed; otherwise a message
 };
 
 void PrintTo(const TypedPathCase &test, std::ostream *out) { *out << test.name; }
 
 class EnterInThePathBox : public KeysTest, public testing::WithParamInterface<TypedPathCase> {};
 
-TEST_P(EnterInThePathBox, ListsTheFolderTypedThereAsChoosingItFromThePathListDoes) {
+TEST_P(EnterInThePathBox, ListsAFolderTypedThereAndTellsOfATextThatNamesNone) {
   const TypedPathCase &test = GetParam();
   const std::wstring typed = ShownFolder() + test.typed;
+  View before;
   View after;
+  HWND form = nullptr;
   ShowOpen({
       Do([&](const DialogWindows &w) {
+        before = Capture(w);
+        form = w.form;
         TypeText(w.cboPath, typed);
         SetFocus(EditFieldOf(w.cboPath));
         PressKey(EditFieldOf(w.cboPath), VK_RETURN);
@@ -84,14 +90,177 @@ TEST_P(EnterInThePathBox, ListsTheFolderTypedThereAsChoosingItFromThePathListDoe
   });
   EXPECT_EQ(after.path, typed);
   EXPECT_EQ(after.items, test.items);
-  EXPECT_TRUE(Has(after.paths, typed)) << "the folder joined the path list";
+  if (test.folder) {
+    EXPECT_TRUE(Has(after.paths, typed)) << "the folder joined the path list";
+    EXPECT_TRUE(boxes_.TakeTexts().empty());
+  } else {
+    EXPECT_EQ(after.paths, before.paths) << "the path list as it was";
+    const std::vector<SeenMessageBox> seen = boxes_.Take();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Describe(), L"Not a valid Directory") << "the component's plain message box";
+    EXPECT_EQ(seen[0].owner, form) << "modal to the dialog";
+  }
   EXPECT_EQ(Results().cancelled, VARIANT_TRUE) << "Enter pressed no button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EnterInThePathBox,
-                         testing::Values(TypedPathCase{"AFolder", L"\\INNER", {L"Deep.txt"}},
-                                         TypedPathCase{"AFolderThatCannotBeListed", L"\\missing", {}}),
+                         testing::Values(TypedPathCase{"AFolder", L"\\INNER", {L"Deep.txt"}, true},
+                                         TypedPathCase{
+                                             "AMissingFolder", L"\\missing", {L"Inner", L"A.txt", L"B.txt"}, false},
+                                         TypedPathCase{"AFile", L"\\a.txt", {L"Inner", L"A.txt", L"B.txt"}, false}),
                          [](const testing::TestParamInfo<TypedPathCase> &info) { return info.param.name; });
+
+struct EnterInTheListCase {
+  const char *name;
+  std::vector<int> selected; // clicked, the first alone and the others with Ctrl
+  bool entersInner;
+};
+
+void PrintTo(const EnterInTheListCase &test, std::ostream *out) { *out << test.name; }
+
+class EnterInTheList : public KeysTest, public testing::WithParamInterface<EnterInTheListCase> {};
+
+// As a double-click does for one folder item; for anything else Enter does nothing, and never
+// presses Open (which would close the dialog before the last step).
+TEST_P(EnterInTheList, EntersTheOneSelectedFolderAndOtherwiseDoesNothing) {
+  const EnterInTheListCase &test = GetParam();
+  View before;
+  View after;
+  std::vector<DialogStep> steps;
+  for (std::size_t i = 0; i < test.selected.size(); ++i) {
+    steps.push_back(Do([&, i](const DialogWindows &w) { ClickItem(w.LV, test.selected[i], i == 0 ? 0 : MK_CONTROL); }));
+  }
+  steps.push_back(Do([&](const DialogWindows &w) {
+    before = Capture(w);
+    SetFocus(w.LV);
+    PressKey(w.LV, VK_RETURN);
+  }));
+  steps.push_back(Do([&](const DialogWindows &w) {
+    after = Capture(w);
+    PressButton(w.cmdCanc);
+  }));
+  ShowOpen(std::move(steps));
+  EXPECT_EQ(before.selected, test.selected);
+  if (test.entersInner) {
+    EXPECT_EQ(after.path, Inner());
+    EXPECT_EQ(after.items, std::vector<std::wstring>{L"Deep.txt"});
+    EXPECT_TRUE(Has(after.paths, Inner()));
+  } else {
+    EXPECT_EQ(after.path, before.path);
+    EXPECT_EQ(after.items, before.items);
+    EXPECT_EQ(after.selected, before.selected);
+  }
+  EXPECT_TRUE(boxes_.TakeTexts().empty());
+  EXPECT_EQ(Results().fileCount, 0) << "Open was not pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, EnterInTheList,
+                         testing::Values(EnterInTheListCase{"OneFolder", {0}, true},
+                                         EnterInTheListCase{"Nothing", {}, false},
+                                         EnterInTheListCase{"OneFile", {1}, false},
+                                         EnterInTheListCase{"AFolderAndAFile", {0, 1}, false}),
+                         [](const testing::TestParamInfo<EnterInTheListCase> &info) { return info.param.name; });
+
+// A step that records which window has the focus, once the dialog is the active window: another
+// program's window on the display may take the activation for a moment, and the dialog gives the
+// focus back to the control that had it when it is active again.
+DialogStep RecordFocus(HWND &focus) {
+  return [&focus](const DialogWindows &w) {
+    if (GetActiveWindow() != w.form) {
+      SetActiveWindow(w.form);
+      return false;
+    }
+    focus = GetFocus();
+    return true;
+  };
+}
+
+TEST_F(KeysTest, EnterOnAFocusedPictureButtonPressesItAndAViewButtonKeepsTheFocus) {
+  PutText(&_NormDialog::put_InitDir, folder_.Path() + L"\\inner");
+  View up;
+  LONG viewAfterReport = 0;
+  LONG viewAfterList = 0;
+  HWND focusAfterReport = nullptr;
+  HWND focusAfterList = nullptr;
+  HWND focusAfterClick = nullptr;
+  DialogWindows windows;
+  ShowOpen({
+      Do([](const DialogWindows &w) {
+        SetFocus(w.cmdBack);
+        PressKey(w.cmdBack, VK_RETURN);
+      }),
+      Do([&](const DialogWindows &w) {
+        up = Capture(w);
+        SetFocus(w.cmdReport);
+        PressKey(w.cmdReport, VK_RETURN);
+      }),
+      RecordFocus(focusAfterReport),
+      Do([&](const DialogWindows &w) {
+        viewAfterReport = GetWindowLongW(w.LV, GWL_STYLE) & LVS_TYPEMASK;
+        SetFocus(w.cmdList);
+        PressKey(w.cmdList, VK_RETURN);
+      }),
+      RecordFocus(focusAfterList),
+      Do([&](const DialogWindows &w) {
+        viewAfterList = GetWindowLongW(w.LV, GWL_STYLE) & LVS_TYPEMASK;
+        SetFocus(w.LV);
+        PressButton(w.cmdReport); // as a click does
+      }),
+      RecordFocus(focusAfterClick),
+      Do([&](const DialogWindows &w) {
+        windows = w;
+        PressButton(w.cmdCanc);
+      }),
+  });
+  EXPECT_EQ(up.path, ShownFolder());
+  EXPECT_EQ(viewAfterReport, LVS_REPORT);
+  EXPECT_EQ(viewAfterList, LVS_LIST);
+  EXPECT_EQ(focusAfterReport, windows.cmdReport);
+  EXPECT_EQ(focusAfterList, windows.cmdList);
+  EXPECT_EQ(focusAfterClick, windows.cmdReport);
+  EXPECT_EQ(Results().cancelled, VARIANT_TRUE);
+}
+
+struct AltUpCase {
+  const char *name;
+  HWND DialogWindows::*focus;
+  bool editField; // the focus in the combo box's edit field
+  bool goesUp;
+};
+
+void PrintTo(const AltUpCase &test, std::ostream *out) { *out << test.name; }
+
+class AltUp : public KeysTest, public testing::WithParamInterface<AltUpCase> {};
+
+// Alt+Up goes up one level wherever the focus is, but in a combo box, whose list it opens and
+// closes.
+TEST_P(AltUp, GoesUpOneLevelAsBackspaceInTheListDoes) {
+  const AltUpCase &test = GetParam();
+  PutText(&_NormDialog::put_InitDir, folder_.Path() + L"\\inner");
+  View after;
+  ShowOpen({
+      Do([&](const DialogWindows &w) {
+        const HWND window = test.editField ? EditFieldOf(w.*test.focus) : w.*test.focus;
+        SetFocus(window);
+        PressAltKey(window, VK_UP);
+      }),
+      Do([&](const DialogWindows &w) {
+        after = Capture(w);
+        PressButton(w.cmdCanc);
+      }),
+  });
+  EXPECT_EQ(after.path, test.goesUp ? ShownFolder() : Inner());
+  const std::vector<std::wstring> expected =
+      test.goesUp ? std::vector<std::wstring>{L"Inner", L"A.txt", L"B.txt"} : std::vector<std::wstring>{L"Deep.txt"};
+  EXPECT_EQ(after.items, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, AltUp,
+                         testing::Values(AltUpCase{"InTheList", &DialogWindows::LV, false, true},
+                                         AltUpCase{"OnAViewButton", &DialogWindows::cmdList, false, true},
+                                         AltUpCase{"InTheFileNameBox", &DialogWindows::txtFilename, false, true},
+                                         AltUpCase{"InThePathBox", &DialogWindows::cboPath, true, false}),
+                         [](const testing::TestParamInfo<AltUpCase> &info) { return info.param.name; });
 
 TEST_F(KeysTest, F5ListsTheCurrentFolderAgainWhereverTheFocusIs) {
   View first;
@@ -141,13 +310,18 @@ TEST_F(KeysTest, EnterAndEscapeDoNothingAnywhereElse) {
   std::vector<View> views;
   std::vector<DialogStep> steps;
   steps.push_back(Do([](const DialogWindows &w) { ClickItem(w.LV, 1); }));
-  const auto where = {&DialogWindows::LV, &DialogWindows::txtFilename, &DialogWindows::cboFilter,
-                      &DialogWindows::cmdBack, &DialogWindows::cmdOpen};
-  for (HWND DialogWindows::*target : where) {
-    steps.push_back(Do([target](const DialogWindows &w) {
+  // Enter in the list with a file selected, and on Open and Cancel, which are no push buttons;
+  // only Escape on a picture button, where Enter presses it.
+  const std::pair<HWND DialogWindows::*, bool> where[] = {
+      {&DialogWindows::LV, true},      {&DialogWindows::txtFilename, true}, {&DialogWindows::cboFilter, true},
+      {&DialogWindows::cmdOpen, true}, {&DialogWindows::cmdCanc, true},     {&DialogWindows::cmdBack, false}};
+  for (const auto &[target, enter] : where) {
+    steps.push_back(Do([target, enter](const DialogWindows &w) {
       const HWND window = target == &DialogWindows::cboFilter ? EditFieldOf(w.cboFilter) : w.*target;
       SetFocus(window);
-      PressKey(window, VK_RETURN);
+      if (enter) {
+        PressKey(window, VK_RETURN);
+      }
       PressKey(window, VK_ESCAPE);
     }));
     steps.push_back(Do([&](const DialogWindows &w) { views.push_back(Capture(w)); }));

@@ -5,7 +5,10 @@
 #include "helpers/letter_case.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -52,109 +55,232 @@ bool InView(HWND list, int position) {
   return Inside(item, client);
 }
 
+// Names of the folders that first left items out of reach: short names with one long name
+// among them, where the folder's order puts it, so that the list measures a short first item.
+std::vector<std::wstring> Numbered(int last, int longAt, const std::wstring &longName) {
+  std::vector<std::wstring> names;
+  for (int i = 1; i <= last; ++i) {
+    wchar_t number[8];
+    swprintf(number, 8, L"f%02d", i);
+    names.push_back(i == longAt ? longName : std::wstring(number) + L".txt");
+  }
+  return names;
+}
+
+const std::wstring kLongFifth = L"f05 the one file whose name is long enough to need its own wide column.txt";
+
+std::wstring NameOfLength(const std::wstring &start, std::size_t length) {
+  std::wstring name = start;
+  while (name.size() < length - 4) {
+    name += L" and more";
+  }
+  name.resize(length - 4, L'x');
+  return name + L".txt";
+}
+
 struct ReachCase {
   const char *name;
-  int files;
-  bool reportView;
+  std::vector<std::wstring> files;
 };
 
 void PrintTo(const ReachCase &test, std::ostream *out) { *out << test.name; }
 
-class ItemReach : public ShowOpenTest, public testing::WithParamInterface<ReachCase> {
+const std::vector<ReachCase> kReachFolders = {
+    // The long name sorts first: the list measures it before the others.
+    {"LongNamesFirstAmongNine",
+     {L"track 12.mp3", L"track 13.mp3", L"track 14.mp3", L"track 15.mp3", L"track 16.mp3", L"track 17.mp3",
+      L"track 18.mp3", LongName(74, L'M'), LongName(255, L'N')}},
+    // Eight items: one column too many for the list's height once the long one sets the width.
+    {"ALongFifthAmongEight", Numbered(8, 5, kLongFifth)},
+    {"ALongFifthAmongThirtyOne", Numbered(31, 5, kLongFifth)},
+    {"A200CharacterNameAmongFortyThree", Numbered(43, 22, NameOfLength(L"f22 a name of two hundred characters", 200))},
+    {"ALongNameLastAmongTwenty", Numbered(20, 20, NameOfLength(L"f20 the last and longest", 120))},
+};
+
+// What the user can see of the list, or why an item was out of it.
+std::string Where(HWND list, int position) {
+  const RECT client = ClientOf(list);
+  const RECT item = ItemRect(list, position);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.fMask = SIF_ALL;
+  GetScrollInfo(list, SB_HORZ, &bar);
+  return "item " + std::to_string(position) + " at " + std::to_string(item.left) + "," + std::to_string(item.top) +
+         "-" + std::to_string(item.right) + "," + std::to_string(item.bottom) + ", client " +
+         std::to_string(client.right) + "x" + std::to_string(client.bottom) + ", scroll range " +
+         std::to_string(bar.nMin) + ".." + std::to_string(bar.nMax) + " page " + std::to_string(bar.nPage) + " at " +
+         std::to_string(bar.nPos);
+}
+
+int Focused(HWND list) {
+  return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// A key handled at once by the list, as its window gets it from the input queue.
+void SendKey(HWND list, UINT key) {
+  const auto scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  SendMessageW(list, WM_KEYDOWN, key, 1 | (scan << 16));
+  SendMessageW(list, WM_KEYUP, key, 1 | (scan << 16) | (3 << 30));
+}
+
+// The wheel turned towards the user (or away, for a negative count), one message a notch as the
+// mouse sends them.
+void TurnWheel(HWND list, int notches) {
+  RECT window{};
+  GetWindowRect(list, &window);
+  const LPARAM at = MAKELPARAM((window.left + window.right) / 2, (window.top + window.bottom) / 2);
+  const auto delta = static_cast<WORD>(static_cast<short>(notches > 0 ? -WHEEL_DELTA : WHEEL_DELTA));
+  for (int notch = 0; notch < std::abs(notches); ++notch) {
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), at);
+  }
+}
+
+class ItemReach : public ShowOpenTest, public testing::WithParamInterface<std::tuple<ReachCase, bool>> {
 protected:
   void SetUp() override {
-    const ReachCase &test = GetParam();
-    for (int i = 2; i < test.files; ++i) {
-      folder_.AddFile(L"track " + std::to_wstring(10 + i) + L".mp3");
+    for (const std::wstring &name : std::get<0>(GetParam()).files) {
+      AddLongNamedFile(folder_, name);
     }
-    AddLongNamedFile(folder_, LongName(74, L'M'));
-    AddLongNamedFile(folder_, LongName(255, L'N'));
     ShowOpenTest::SetUp();
   }
   void TearDown() override {
     // The tree is removed with paths the system takes at any length.
-    for (const std::wstring &name : {LongName(74, L'M'), LongName(255, L'N')}) {
+    for (const std::wstring &name : std::get<0>(GetParam()).files) {
       DeleteFileW((L"\\\\?\\" + folder_.Path() + L"\\" + name).c_str());
     }
   }
 };
 
-TEST_P(ItemReach, EveryItemComesIntoViewAndTakesAClickAndTheKeysAndScrollBarReachTheLast) {
-  const ReachCase &test = GetParam();
-  int count = 0;
+// Every item brought into view by each way a user or a host has of getting there lies wholly
+// inside the list's client area: its rectangle, not only the point a click goes to.
+TEST_P(ItemReach, EveryItemComesIntoViewEveryWayAndTakesAClick) {
+  const std::vector<std::wstring> &files = std::get<0>(GetParam()).files;
+  const bool reportView = std::get<1>(GetParam());
+  const int count = static_cast<int>(files.size());
   std::vector<std::wstring> texts;
-  std::vector<int> outOfView;
-  std::vector<int> notSelectedByClick;
   std::vector<std::wstring> shown;
-  bool lastInViewAfterEnd = false;
-  bool firstInViewAfterHome = false;
-  bool lastInViewAfterScrollBar = false;
+  std::vector<std::string> faults;
+  const auto expectInView = [&](HWND list, int position, const std::string &how) {
+    if (!InView(list, position)) {
+      faults.push_back(how + ": " + Where(list, position));
+    }
+  };
+  const auto expectFocusedInView = [&](HWND list, int position, const std::string &how) {
+    if (Focused(list) != position) {
+      faults.push_back(how + ": the focus on item " + std::to_string(Focused(list)) + ", not " +
+                       std::to_string(position));
+    } else {
+      expectInView(list, position, how);
+    }
+  };
   std::vector<DialogStep> steps;
   steps.push_back(Do([&](const DialogWindows &w) {
-    if (test.reportView) {
+    if (reportView) {
       PressButton(w.cmdReport);
     }
   }));
-  steps.push_back(Do([&](const DialogWindows &w) {
-    texts = ItemTexts(w.LV);
-    count = static_cast<int>(texts.size());
-  }));
-  for (int position = 0; position < test.files; ++position) {
+  steps.push_back(Do([&](const DialogWindows &w) { texts = ItemTexts(w.LV); }));
+  // The mouse: each item brought into view by the host, then clicked where it shows.
+  for (int position = 0; position <= count; ++position) {
     steps.push_back(Do([&, position](const DialogWindows &w) {
-      SendMessageW(w.LV, LVM_ENSUREVISIBLE, static_cast<WPARAM>(position), FALSE);
-      if (!InView(w.LV, position)) {
-        outOfView.push_back(position);
+      if (position > 0) {
+        if (SelectedPositions(w.LV) != std::vector<int>{position - 1}) {
+          faults.push_back("a click did not select " + Where(w.LV, position - 1));
+        }
+        shown.push_back(TextOf(w.txtFilename));
       }
-      ClickItem(w.LV, position);
-    }));
-    steps.push_back(Do([&, position](const DialogWindows &w) {
-      if (SelectedPositions(w.LV) != std::vector<int>{position}) {
-        notSelectedByClick.push_back(position);
+      if (position < count) {
+        SendMessageW(w.LV, LVM_ENSUREVISIBLE, static_cast<WPARAM>(position), FALSE);
+        expectInView(w.LV, position, "LVM_ENSUREVISIBLE");
+        ClickItem(w.LV, position);
       }
-      shown.push_back(TextOf(w.txtFilename));
     }));
   }
-  steps.push_back(Do([](const DialogWindows &w) {
-    SendMessageW(w.LV, LVM_ENSUREVISIBLE, 0, FALSE);
-    ClickItem(w.LV, 0);
-    PressKey(w.LV, VK_END);
-  }));
+  // The keys, the wheel and the scroll bar, each from the first item.
   steps.push_back(Do([&](const DialogWindows &w) {
-    lastInViewAfterEnd = SelectedPositions(w.LV) == std::vector<int>{count - 1} && InView(w.LV, count - 1);
-    PressKey(w.LV, VK_HOME);
-  }));
-  steps.push_back(Do([&](const DialogWindows &w) {
-    firstInViewAfterHome = SelectedPositions(w.LV) == std::vector<int>{0} && InView(w.LV, 0);
-    // Clicks on the scroll bar's track, a page at a time, as many as there are items.
-    for (int page = 0; page < count; ++page) {
-      PostMessageW(w.LV, test.reportView ? WM_VSCROLL : WM_HSCROLL, SB_PAGEDOWN, 0);
+    SetFocus(w.LV);
+    SendKey(w.LV, VK_HOME);
+    expectFocusedInView(w.LV, 0, "Home");
+    for (int position = 1; position < count; ++position) {
+      SendKey(w.LV, VK_DOWN);
+      expectFocusedInView(w.LV, position, "Down");
     }
-  }));
-  steps.push_back(Do([&](const DialogWindows &w) {
-    lastInViewAfterScrollBar = InView(w.LV, count - 1);
+    SendKey(w.LV, VK_HOME);
+    SendKey(w.LV, VK_END);
+    expectFocusedInView(w.LV, count - 1, "End");
+    SendKey(w.LV, VK_HOME);
+    expectFocusedInView(w.LV, 0, "Home after End");
+    for (int press = 0; press < count && Focused(w.LV) < count - 1; ++press) {
+      SendKey(w.LV, VK_NEXT);
+      expectInView(w.LV, Focused(w.LV), "Page Down");
+    }
+    expectFocusedInView(w.LV, count - 1, "Page Down to the end");
+    for (int press = 0; press < count && Focused(w.LV) > 0; ++press) {
+      SendKey(w.LV, VK_PRIOR);
+      expectInView(w.LV, Focused(w.LV), "Page Up");
+    }
+    expectFocusedInView(w.LV, 0, "Page Up to the start");
+    if (!reportView) {
+      // In list view Right goes a column on, as far as there is one.
+      for (int before = -1; before != Focused(w.LV);) {
+        before = Focused(w.LV);
+        SendKey(w.LV, VK_RIGHT);
+        expectInView(w.LV, Focused(w.LV), "Right");
+      }
+      SendKey(w.LV, VK_HOME);
+    }
+    TurnWheel(w.LV, count);
+    expectInView(w.LV, count - 1, "the wheel turned to the end");
+    TurnWheel(w.LV, -count);
+    expectInView(w.LV, 0, "the wheel turned back");
+    const int bar = reportView ? WM_VSCROLL : WM_HSCROLL;
+    for (int page = 0; page < count; ++page) {
+      SendMessageW(w.LV, bar, SB_PAGEDOWN, 0);
+    }
+    expectInView(w.LV, count - 1, "the scroll bar paged to the end");
+    for (int line = 0; line < count; ++line) {
+      SendMessageW(w.LV, bar, SB_LINEUP, 0);
+    }
+    expectInView(w.LV, 0, "the scroll bar's arrow back to the start");
+    for (int line = 0; line < count; ++line) {
+      SendMessageW(w.LV, bar, SB_LINEDOWN, 0);
+    }
+    expectInView(w.LV, count - 1, "the scroll bar's arrow to the end");
     PressButton(w.cmdCanc);
   }));
   ShowOpen(std::move(steps));
 
-  ASSERT_EQ(count, test.files);
-  EXPECT_TRUE(outOfView.empty()) << outOfView.size() << " items stay out of view, the first " << outOfView.front();
-  EXPECT_TRUE(notSelectedByClick.empty()) << notSelectedByClick.size() << " items did not take a click";
+  ASSERT_EQ(static_cast<int>(texts.size()), count);
+  std::string firstFaults;
+  for (std::size_t i = 0; i < faults.size() && i < 5; ++i) {
+    firstFaults += "\n  " + faults[i];
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:" << firstFaults;
   ASSERT_EQ(shown.size(), texts.size());
+  std::vector<std::wstring> expected;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     // The box gives the names as listed, the list their proper case.
-    EXPECT_EQ(UpperCase(shown[i]), UpperCase(ShownFolder() + L"\\" + texts[i]));
+    expected.push_back(UpperCase(ShownFolder() + L"\\" + texts[i]));
+    shown[i] = UpperCase(shown[i]);
   }
-  EXPECT_TRUE(lastInViewAfterEnd);
-  EXPECT_TRUE(firstInViewAfterHome);
-  EXPECT_TRUE(lastInViewAfterScrollBar);
+  EXPECT_EQ(shown, expected) << "the box after each click";
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, ItemReach,
-                         testing::Values(ReachCase{"NineFilesInListView", 9, false},
-                                         ReachCase{"ThirtyOneFilesInListView", 31, false},
-                                         ReachCase{"NineFilesInReportView", 9, true},
-                                         ReachCase{"ThirtyOneFilesInReportView", 31, true}),
-                         [](const testing::TestParamInfo<ReachCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Folders, ItemReach, testing::Combine(testing::ValuesIn(kReachFolders), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<ReachCase, bool>> &info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "InReportView" : "InListView");
+                         });
+
+// The reach tests run again at 120 and 144 DPI, each in a prefix of its own (run_at_dpi.sh): a
+// setting that did not take must not pass as that DPI.
+TEST(ItemReachAtThisDpi, TheScreenHasTheDpiTheRunAskedFor) {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const char *expected = std::getenv("NORMDIALOG_EXPECTED_DPI");
+  EXPECT_EQ(dpi, expected != nullptr ? std::atoi(expected) : 96);
+}
 
 // The first item at the top left: the list scrolled to its start in both directions.
 bool FirstItemAtTopLeft(HWND list) {

@@ -1,0 +1,169 @@
+// What a screen reader reads for the controls that show no text of their own, and the tooltips
+// of the picture buttons.
+#include "tests/dialog/dialog_test_support.h"
+
+#include "win/automation.h"
+#include "win/com_ptr.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+struct Named {
+  const char *control;
+  HWND (*window)(const frmCD &);
+  const wchar_t *name;
+};
+
+template <auto member> HWND WindowOf(const frmCD &form) { return (form.*member).hWnd(); }
+
+const Named kNamed[] = {
+    {"LV", &WindowOf<&frmCD::LV>, L"Folder Contents"},
+    {"cmdBack", &WindowOf<&frmCD::cmdBack>, L"Up One Level"},
+    {"cmdList", &WindowOf<&frmCD::cmdList>, L"List"},
+    {"cmdReport", &WindowOf<&frmCD::cmdReport>, L"Details"},
+};
+
+// The name oleacc gives the control's client object. (Wine's oleacc gives every window the client
+// role, whatever its class, so the role is left to Windows.)
+std::wstring AccessibleNameOf(HWND window) {
+  std::wstring found;
+  ComPtr<IAccessible> object;
+  // mingw-w64's oleacc import library gives IID_IAccessible as a symbol of the DLL's code, not the
+  // interface's identifier: the one from the interface's declaration is taken instead.
+  const HRESULT got =
+      AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible), object.put_void());
+  EXPECT_EQ(got, S_OK);
+  if (FAILED(got))
+    return found;
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  UniqueBstr name;
+  if (object->get_accName(self, name.put()) == S_OK)
+    found = name.view();
+  return found;
+}
+
+// The tool's text as the button's tooltip holds it, from the tooltip the form owns for it.
+struct ToolTipSearch {
+  HWND form;
+  HWND button;
+  std::wstring text;
+};
+
+BOOL CALLBACK AskToolTip(HWND window, LPARAM context) {
+  auto &search = *reinterpret_cast<ToolTipSearch *>(context);
+  if (ClassNameOf(window) != TOOLTIPS_CLASSW || GetWindow(window, GW_OWNER) != search.form)
+    return TRUE;
+  std::array<wchar_t, 256> buffer{};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = search.form;
+  tool.uId = reinterpret_cast<UINT_PTR>(search.button);
+  tool.lpszText = buffer.data();
+  SendMessageW(window, TTM_GETTEXTW, buffer.size(), reinterpret_cast<LPARAM>(&tool));
+  search.text = buffer.data();
+  return search.text.empty();
+}
+
+std::wstring ToolTipTextOf(const frmCD &form, HWND button) {
+  ToolTipSearch search{form.hWnd(), button, {}};
+  EnumThreadWindows(GetCurrentThreadId(), AskToolTip, reinterpret_cast<LPARAM>(&search));
+  return search.text;
+}
+
+// The button's face as it draws itself.
+BitmapPixels FaceOf(HWND button) {
+  RECT face;
+  GetClientRect(button, &face);
+  HDC screen = GetDC(button);
+  HDC canvas = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, face.right, face.bottom);
+  ReleaseDC(button, screen);
+  const HGDIOBJ previous = SelectObject(canvas, bitmap);
+  SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
+  SelectObject(canvas, previous);
+  DeleteDC(canvas);
+  BitmapPixels pixels = PixelsOf(bitmap);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
+// oleacc hands its objects out through COM.
+struct Apartment {
+  Apartment() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+  ~Apartment() { CoUninitialize(); }
+};
+
+TEST(AccessibleNames, TheListAndThePictureButtonsHaveNames) {
+  const Apartment apartment;
+  const auto form = LoadedDialogWithSampleItems();
+  for (const Named &named : kNamed) {
+    SCOPED_TRACE(named.control);
+    EXPECT_EQ(AccessibleNameOf(named.window(*form)), named.name);
+  }
+}
+
+TEST(AccessibleNames, ThePictureButtonsShowTheirNamesAsTooltipsAndNotOnTheirFaces) {
+  const auto form = LoadedDialogWithSampleItems();
+  ShowWindow(form->hWnd(), SW_SHOWNOACTIVATE);
+  UpdateWindow(form->hWnd());
+  for (const Named &named : kNamed) {
+    const HWND button = named.window(*form);
+    if (button == form->LV.hWnd())
+      continue;
+    SCOPED_TRACE(named.control);
+    EXPECT_EQ(ToolTipTextOf(*form, button), named.name);
+    const BitmapPixels withName = FaceOf(button);
+    SetWindowTextW(button, L"");
+    EXPECT_EQ(FaceOf(button), withName) << "the name is not drawn";
+    SetWindowTextW(button, named.name);
+  }
+}
+
+// The mouse resting on a button brings up its tooltip, which tells what the button does.
+TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
+  const auto form = LoadedDialogWithSampleItems();
+  std::wstring shown;
+  HWND tip = nullptr;
+  RunModal(*form,
+           {[&] {
+              MakeActive(*form);
+              RECT face;
+              GetWindowRect(form->cmdBack.hWnd(), &face);
+              const POINT centre = CentreOf(face);
+              SetCursorPos(centre.x, centre.y);
+              POINT client = centre;
+              ScreenToClient(form->cmdBack.hWnd(), &client);
+              PostMessageW(form->cmdBack.hWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+            },
+            [&] {
+              // Shown after the tooltip's delay: waited for, up to the time limit.
+              for (HWND window = nullptr;
+                   (window = FindWindowExW(nullptr, window, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
+                if (GetWindow(window, GW_OWNER) == form->hWnd() && IsWindowVisible(window)) {
+                  tip = window;
+                  std::array<wchar_t, 256> buffer{};
+                  TTTOOLINFOW tool{};
+                  tool.cbSize = sizeof(tool);
+                  tool.lpszText = buffer.data();
+                  if (SendMessageW(window, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+                      tool.uId == reinterpret_cast<UINT_PTR>(form->cmdBack.hWnd()))
+                    shown = buffer.data();
+                }
+              }
+              return !shown.empty();
+            }},
+           AfterLastStep::Unload, 5000);
+  EXPECT_NE(tip, nullptr) << "no tooltip came up";
+  EXPECT_EQ(shown, L"Up One Level");
+}
+
+} // namespace
