@@ -66,6 +66,8 @@ TEST_F(InstallerPackageTest, TheX64PackageAloneServesHostsOfBothBitnessesAndRemo
     EXPECT_EQ(ScriptHostProblem(host), L"");
     EXPECT_EQ(CancelledSampleProblem(host), L"");
   }
+  EXPECT_EQ(CancelledSampleProblem(ScriptSampleCommand(Arch::X64, L"show_open.vbs")), L"");
+  EXPECT_EQ(CancelledSampleProblem(ScriptSampleCommand(Arch::X86, L"show_open.js")), L"");
   // The same version made again elsewhere is the same product and the same package.
   EXPECT_EQ(Msiexec(L"/i " + Quoted(RemadePackageFile(Arch::X64))), 0u);
   EXPECT_EQ(InstalledProducts(Arch::X64), products);
@@ -179,9 +181,12 @@ TEST_P(RegistrationFreeTest, AProgramWithTheAssemblyBesideItShowsTheDialogWithNo
   ASSERT_EQ(LeftoverRegistration(HKEY_LOCAL_MACHINE, true), L"");
   ASSERT_EQ(LeftoverRegistration(HKEY_CURRENT_USER, Is64(arch)), L"");
 
-  EXPECT_EQ(CancelledSampleProblem(RegistrationFreeSampleProgram(arch)), L"");
-  // The program without the manifest finds no control.
-  EXPECT_NE(CancelledSampleProblem(SampleProgram(arch)), L"");
+  EXPECT_EQ(CancelledSampleProblem(Quoted(RegistrationFreeSampleProgram(arch))), L"");
+  // Without the manifest, neither the program nor a script finds the control, and the script
+  // sample says so.
+  EXPECT_NE(CancelledSampleProblem(arch), L"");
+  EXPECT_NE(ScriptSampleFailure(arch, Is64(arch) ? L"show_open.vbs" : L"show_open.js").find(L"Cannot create"),
+            std::wstring::npos);
   ExpectNothingLeft();
 }
 

@@ -158,9 +158,14 @@ std::wstring ScriptHostProblem(Arch arch, const std::wstring &componentFile) {
          (run.finished ? L"" : L", ended after the time limit") + L", output:\n" + Widened(output);
 }
 
-std::wstring CancelledSampleProblem(const std::wstring &program) {
+std::wstring ScriptSampleCommand(Arch host, const wchar_t *script) {
+  return Quoted(SystemFolderOf(host) + L"\\cscript.exe") + L" //nologo " +
+         Quoted(std::wstring(kBuildRoot) + L"\\dist\\NormDialog-" + PackageVersion() + L"\\samples\\" + script);
+}
+
+std::wstring CancelledSampleProblem(const std::wstring &commandLine) {
   bool pressed = false;
-  const ProgramRun run = RunProgram(Quoted(program), 60000, [&] {
+  const ProgramRun run = RunProgram(commandLine, 60000, [&] {
     const HWND dialog = FindWindowW(nullptr, kSampleCaption);
     HWND cancel = nullptr;
     if (dialog != nullptr) {
@@ -176,9 +181,14 @@ std::wstring CancelledSampleProblem(const std::wstring &program) {
   if (run.started && run.finished && pressed && run.exitCode == 0 && run.output == "Cancelled\n") {
     return L"";
   }
-  return L"sample " + program + L": " + (pressed ? L"Cancel pressed" : L"no dialog with Cancel seen") +
+  return L"sample " + commandLine + L": " + (pressed ? L"Cancel pressed" : L"no dialog with Cancel seen") +
          L", exit code " + std::to_wstring(run.exitCode) + (run.finished ? L"" : L", ended after the time limit") +
          L", output:\n" + Widened(run.output);
+}
+
+std::wstring ScriptSampleFailure(Arch host, const wchar_t *script) {
+  const ProgramRun run = RunProgram(ScriptSampleCommand(host, script), 60000);
+  return run.finished && run.exitCode == 1 ? Widened(run.output) : L"";
 }
 
 void RemoveFolder(const std::wstring &folder) {

@@ -46,10 +46,17 @@ void RemoveInstalledProducts();
 // leading to `componentFile`; else what failed, with the script's output.
 std::wstring ScriptHostProblem(Arch arch, const std::wstring &componentFile);
 inline std::wstring ScriptHostProblem(Arch arch) { return ScriptHostProblem(arch, InstalledComponentFile(arch)); }
-// Empty when the C++ sample `program` showed its dialog, was cancelled through the dialog's
-// Cancel button and reported it; else what failed.
-std::wstring CancelledSampleProblem(const std::wstring &program);
-inline std::wstring CancelledSampleProblem(Arch arch) { return CancelledSampleProblem(SampleProgram(arch)); }
+// Empty when the sample run by `commandLine` showed its dialog, was cancelled through the
+// dialog's Cancel button and reported it; else what failed.
+std::wstring CancelledSampleProblem(const std::wstring &commandLine);
+inline std::wstring CancelledSampleProblem(Arch arch) {
+  return CancelledSampleProblem(L"\"" + SampleProgram(arch) + L"\"");
+}
+// The bundle's script sample (show_open.vbs or show_open.js) run by the script host of `host`.
+std::wstring ScriptSampleCommand(Arch host, const wchar_t *script);
+// What the script sample printed when it ended with 1, as it does when the control fails; empty
+// when it did not.
+std::wstring ScriptSampleFailure(Arch host, const wchar_t *script);
 
 // Removes a folder with everything in it, if there is one.
 void RemoveFolder(const std::wstring &folder);
