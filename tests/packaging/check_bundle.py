@@ -16,6 +16,7 @@ The release as the packaging fixture made it:
   version and platform.
 """
 import datetime
+import functools
 import os
 import re
 import struct
@@ -73,6 +74,7 @@ for folder, _, files in os.walk(samples):
         expected["samples/" + os.path.relpath(path, samples).replace(os.sep, "/")] = path
 
 
+@functools.lru_cache(maxsize=None)
 def zip_entries(archive, top):
     with zipfile.ZipFile(archive) as zipped:
         check(all(entry.filename.startswith(top + "/") for entry in zipped.infolist()),
@@ -239,6 +241,11 @@ for arch, template in (("x86", "Intel;1033"), ("x64", "x64;1033")):
 check(p86["UpgradeCode"] != p64["UpgradeCode"], "the packages share an upgrade code, so one would replace the other")
 check(p86["ProductCode"] != p64["ProductCode"], "the packages share a product code")
 check(set(c86) == {c for c in c64 if c.endswith("32")}, "the x64 package's 32-bit components are not the x86 package's")
+owners = {}
+for components in (c86, c64):
+    for component, row in components.items():
+        owners.setdefault(row[1], set()).add(component)
+check(all(len(names) == 1 for names in owners.values()), "an identifier names different components: " + str(owners))
 for component in c86:
     # The same component in both: identifier, attributes, key path and rows alike, in folders of
     # the same place (the folder's key in the package may differ).
