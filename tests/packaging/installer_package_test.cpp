@@ -107,7 +107,8 @@ TEST_P(EachPackageTest, ANewerPackageReplacesTheOlderAndAnOlderOneIsRefused) {
   EXPECT_EQ(InstalledVersion(products[0]), PackageVersion());
   EXPECT_EQ(ScriptHostProblem(arch), L"");
 
-  EXPECT_NE(Msiexec(L"/i " + Quoted(OlderPackageFile(arch))), 0u) << "the older package went on over the newer";
+  // ERROR_INSTALL_FAILURE, as the refusal of a launch condition gives it.
+  EXPECT_EQ(Msiexec(L"/i " + Quoted(OlderPackageFile(arch))), 1603u) << "the older package went on over the newer";
   EXPECT_EQ(InstalledProducts(arch), products);
 
   ASSERT_EQ(Msiexec(L"/x " + Quoted(PackageFile(arch))), 0u);
