@@ -63,8 +63,6 @@ work=$build/packaging/$version
 rm -rf "$bundle" "$work" "$output/$name.zip" "$output/$name-symbols.zip" "$output/$name"-x86.msi "$output/$name"-x64.msi
 mkdir -p "$bundle"/{x86,x64,include,docs,samples} "$work/symbols"/{x86,x64}
 
-# Each component file stripped, its debug information kept beside it in the symbols and linked
-# to it by name and checksum.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 run_wine() {
   local log=$work/wine.log code=0
@@ -72,6 +70,8 @@ run_wine() {
   cat "$log"
   return "$code"
 }
+# Each component file stripped, its debug information kept beside it in the symbols and linked
+# to it by name and checksum.
 while read -r flavour arch target loader; do
   built=$build/$flavour/registration/Vostrel.ocx
   "$target-objcopy" --only-keep-debug "$built" "$work/symbols/$arch/Vostrel.ocx.debug"
