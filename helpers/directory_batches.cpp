@@ -1,9 +1,6 @@
 #include "helpers/directory_batches.h"
 
-#include <chrono>
-
 namespace {
-constexpr std::chrono::milliseconds kLookInterval{50};
 constexpr std::size_t kWords = DirectoryBatches::kBatchBytes / sizeof(std::uint64_t);
 } // namespace
 
@@ -51,7 +48,7 @@ const FILE_FULL_DIR_INFO *DirectoryBatches::Next(const QueueLook &look, DWORD &e
   std::unique_lock guard(lock_);
   released_ = taken_;
   changed_.notify_all();
-  while (!changed_.wait_for(guard, kLookInterval, [&] { return written_ > taken_ || ended_; })) {
+  while (!changed_.wait_for(guard, kWaitBetweenLooks, [&] { return written_ > taken_ || ended_; })) {
     guard.unlock();
     if (look)
       look();

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <future>
 #include <utility>
 
 namespace {
@@ -90,12 +91,26 @@ bool ReadInBatches(const std::wstring &folder, EntryCollector &collector, const 
   }
 }
 
-// The same through the find-file search, one record per call; the basic information level
-// skips the short 8.3 names, which are never read.
+// The search's first call, which reads the whole folder too: with a look, on a thread of its own
+// while the caller goes on looking at its queue. The basic information level skips the short
+// 8.3 names, which are never read.
+HANDLE StartSearch(const std::wstring &searchPath, WIN32_FIND_DATAW &record, const QueueLook &look) {
+  const auto start = [&] {
+    return FindFirstFileExW(searchPath.c_str(), FindExInfoBasic, &record, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
+  };
+  if (!look)
+    return start();
+  std::future<HANDLE> first = std::async(std::launch::async, start);
+  while (first.wait_for(kWaitBetweenLooks) != std::future_status::ready)
+    look();
+  return first.get();
+}
+
+// The same through the find-file search, one record per call.
 void ReadBySearch(const std::wstring &searchPath, EntryCollector &collector, const QueueLook &look) {
   WIN32_FIND_DATAW record;
-  const UniqueFindHandle search(FindFirstFileExW(searchPath.c_str(), FindExInfoBasic, &record, FindExSearchNameMatch,
-                                                 nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const UniqueFindHandle search(StartSearch(searchPath, record, look));
   std::size_t sinceLook = 0;
   for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE) {
     collector.Take(CutAtNul({record.cFileName, MAX_PATH}), IsFolder(record.dwFileAttributes));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 // What long work on the window thread (a listing, a sort) calls every few thousand entries, so
 // that the thread keeps answering the system and the messages other threads send it while the
 // work runs. The helpers know nothing of windows: the dialog side supplies it. Empty: no look.
 using QueueLook = std::function<void()>;
+
+// The longest the work waits on the system without a look, where it waits.
+inline constexpr std::chrono::milliseconds kWaitBetweenLooks{50};

@@ -9,7 +9,7 @@ packages=(
   fonts-wine fonts-wqy-microhei
   cmake make googletest xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev clang-format python3
-  wixl msitools zip unzip
+  wixl msitools osslsigncode openssl faketime zip unzip
 )
 
 missing=()

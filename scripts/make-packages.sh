@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # make-packages.sh [VERSION [OUTPUT]]
-# Makes the release bundle, its zip and the two Windows Installer packages from the win32 and win64
-# builds in $NORMDIALOG_BUILD_DIR (default build/), which must be built, in the running Wine
-# session ($WINEPREFIX): scripts/package.sh prepares all that. VERSION defaults to the one in
-# registration/version.h; OUTPUT to <build>/dist. Writes OUTPUT/NormDialog-<version>/,
-# OUTPUT/NormDialog-<version>.zip, OUTPUT/NormDialog-<version>-x86.msi and -x64.msi.
+# Makes the release from the win32 and win64 builds in $NORMDIALOG_BUILD_DIR (default build/),
+# which must be built, in the running Wine session ($WINEPREFIX): scripts/package.sh prepares all
+# that. VERSION defaults to the one in registration/version.h; OUTPUT to <build>/dist. Writes to
+# OUTPUT:
+#   NormDialog-<version>/               the bundle: stripped files, manifests, header, samples, docs
+#   NormDialog-<version>.zip            the bundle zipped
+#   NormDialog-<version>-symbols.zip    the files' debug information
+#   NormDialog-<version>-x86.msi, -x64.msi
+# The output is the same bit for bit for the same commit, wherever and whenever it is made: every
+# time stamp is SOURCE_DATE_EPOCH (default: the commit's time).
+# With NORMDIALOG_SIGN_PFX (a PFX file) and NORMDIALOG_SIGN_PASSWORD_FILE (a file holding its
+# password), both component files are signed before packaging and both packages after.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NORMDIALOG_BUILD_DIR:-$root/build}
@@ -23,28 +30,39 @@ for flavour in win32 win64; do
     [ -f "$build/$flavour/$file" ] || { echo "make-packages: $build/$flavour/$file is not built" >&2; exit 1; }
   done
 done
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
+    { echo "make-packages: not a git checkout; set SOURCE_DATE_EPOCH" >&2; exit 1; }
+fi
+export SOURCE_DATE_EPOCH TZ=UTC
+
+signing=no
+if [ -n "${NORMDIALOG_SIGN_PFX:-}${NORMDIALOG_SIGN_PASSWORD_FILE:-}" ]; then
+  [ -f "${NORMDIALOG_SIGN_PFX:-}" ] && [ -f "${NORMDIALOG_SIGN_PASSWORD_FILE:-}" ] ||
+    { echo "make-packages: NORMDIALOG_SIGN_PFX and NORMDIALOG_SIGN_PASSWORD_FILE must both name files" >&2; exit 2; }
+  signing=yes
+else
+  echo "make-packages: NORMDIALOG_SIGN_PFX and NORMDIALOG_SIGN_PASSWORD_FILE are not set: nothing is signed"
+fi
+# Signs a file in place, with the signing time from SOURCE_DATE_EPOCH; the password is read from
+# its file by osslsigncode alone.
+sign() {
+  [ $signing = yes ] || return 0
+  osslsigncode sign -pkcs12 "$NORMDIALOG_SIGN_PFX" -readpass "$NORMDIALOG_SIGN_PASSWORD_FILE" -h sha256 \
+    -n "NormDialog $version" -time "$SOURCE_DATE_EPOCH" -in "$1" -out "$1.signed" >"$work/sign.log" 2>&1 ||
+    { cat "$work/sign.log" >&2; echo "make-packages: could not sign $1" >&2; exit 1; }
+  mv "$1.signed" "$1"
+  echo "signed $(basename "$(dirname "$1")")/$(basename "$1")"
+}
 
 mkdir -p "$output"
 output=$(cd "$output" && pwd)
 name=NormDialog-$version
 bundle=$output/$name
 work=$build/packaging/$version
-rm -rf "$bundle" "$work" "$output/$name.zip" "$output/$name"-x86.msi "$output/$name"-x64.msi
-mkdir -p "$bundle"/{x86,x64,include,docs,samples} "$work"
+rm -rf "$bundle" "$work" "$output/$name.zip" "$output/$name-symbols.zip" "$output/$name"-x86.msi "$output/$name"-x64.msi
+mkdir -p "$bundle"/{x86,x64,include,docs,samples} "$work/symbols"/{x86,x64}
 
-cp "$build/win32/registration/Vostrel.ocx" "$bundle/x86/"
-cp "$build/win64/registration/Vostrel.ocx" "$bundle/x64/"
-# The header and identifiers for C++ hosts that bind early; they do not depend on the bitness.
-widl=(widl -I/usr/include/wine/wine/windows)
-"${widl[@]}" -h -o "$bundle/include/Vostrel.h" "$root/registration/vostrel.idl"
-"${widl[@]}" -u -o "$bundle/include/Vostrel_i.c" "$root/registration/vostrel.idl"
-cp -r "$root/packaging/samples/." "$bundle/samples/"
-# The reference, and the pictures the README shows.
-cp "$root/docs/reference.md" "$root"/docs/*.png "$bundle/docs/"
-cp "$root/README.md" "$root/LICENSE" "$bundle/"
-
-# Each build's installer_source writes its package's WiX source from the registration layout.
-# Output goes through a file: Wine's helper processes would hold a pipe open.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 run_wine() {
   local log=$work/wine.log code=0
@@ -52,17 +70,78 @@ run_wine() {
   cat "$log"
   return "$code"
 }
-while read -r flavour loader arch; do
-  run_wine "$loader" "$build/$flavour/registration/installer_source.exe" \
-    "$(windows_path "$work/$name-$arch.wxs")" "$arch/Vostrel.ocx" "$version"
-  # wixl finds the file relative to the folder it runs in.
-  (cd "$bundle" && wixl -a "$arch" -o "$output/$name-$arch.msi" "$work/$name-$arch.wxs")
-  # wixl can end with 0 without having written the package.
-  [ -s "$output/$name-$arch.msi" ] || { echo "make-packages: wixl wrote no $name-$arch.msi" >&2; exit 1; }
+# Each component file stripped, its debug information kept beside it in the symbols and linked
+# to it by name and checksum.
+while read -r flavour arch target loader; do
+  built=$build/$flavour/registration/Vostrel.ocx
+  "$target-objcopy" --only-keep-debug "$built" "$work/symbols/$arch/Vostrel.ocx.debug"
+  "$target-strip" --strip-all -o "$work/$arch-stripped.ocx" "$built"
+  (cd "$work/symbols/$arch" && "$target-objcopy" --add-gnu-debuglink=Vostrel.ocx.debug \
+    "$work/$arch-stripped.ocx" "$bundle/$arch/Vostrel.ocx")
+  sign "$bundle/$arch/Vostrel.ocx"
+  # The assembly manifest for registration-free use, from the registration layout.
+  run_wine "$loader" "$build/$flavour/registration/installer_source.exe" manifest \
+    "$(windows_path "$bundle/$arch/Vostrel.manifest")" "$version"
 done <<LIST
-win32 /usr/lib/wine/wine x86
-win64 /usr/lib/wine/wine64 x64
+win32 x86 i686-w64-mingw32 /usr/lib/wine/wine
+win64 x64 x86_64-w64-mingw32 /usr/lib/wine/wine64
 LIST
 
-(cd "$output" && zip -q -r -X "$name.zip" "$name")
-echo "== $output: $name/, $name.zip, $name-x86.msi, $name-x64.msi"
+# The header and identifiers for C++ hosts that bind early; they do not depend on the bitness.
+# widl runs beside the interface description, so its banner names no folder.
+widl=(widl -I/usr/include/wine/wine/windows)
+(cd "$root/registration" && "${widl[@]}" -h -o "$bundle/include/Vostrel.h" vostrel.idl &&
+  "${widl[@]}" -u -o "$bundle/include/Vostrel_i.c" vostrel.idl)
+cp -r "$root/packaging/samples/." "$bundle/samples/"
+cp "$root/docs/reference.md" "$root"/docs/*.png "$bundle/docs/"
+cp "$root/packaging/README.md" "$root/CHANGELOG.md" "$root/LICENSE" "$bundle/"
+
+# The same modes and times for every file, whatever the checkout and the clock say.
+normalise() {
+  find "$1" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+  find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+# A zip of the folder `$2` below `$1`, its entries in one fixed order.
+zip_folder() {
+  (cd "$1" && find "$2" -print | LC_ALL=C sort | zip -q -X -@ "$3")
+}
+normalise "$bundle"
+normalise "$work/symbols"
+(cd "$work" && mv symbols "$name-symbols")
+zip_folder "$work" "$name-symbols" "$output/$name-symbols.zip"
+
+# The packages: the x86 one holds the 32-bit components, the x64 one both bitnesses'. The product
+# code is named after the version and platform, so one version is one product wherever it is
+# built; the package code is named after the package's own bytes.
+namespace=6b1a3c52-8d0e-4f77-9a43-2c5e1f0d7b19
+uuid5() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' "$@"; }
+frozen_time=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+for arch in x86 x64; do
+  sources=("$work/$name-$arch.wxs")
+  run_wine /usr/lib/wine/wine64 "$build/win64/registration/installer_source.exe" product \
+    "$(windows_path "${sources[0]}")" "$arch" "$version" "$(uuid5 "$namespace" "NormDialog $version $arch")"
+  while read -r flavour bits loader; do
+    [ "$arch" = x64 ] || [ "$bits" = x86 ] || continue
+    sources+=("$work/$name-$arch-$bits.wxs")
+    run_wine "$loader" "$build/$flavour/registration/installer_source.exe" components \
+      "$(windows_path "${sources[-1]}")" "$arch" "$bits/Vostrel.ocx"
+  done <<LIST
+win32 x86 /usr/lib/wine/wine
+win64 x64 /usr/lib/wine/wine64
+LIST
+  package=$output/$name-$arch.msi
+  # wixl finds the files relative to the folder it runs in, and dates the package by the clock.
+  (cd "$bundle" && faketime -f "$frozen_time" wixl -a "$arch" -o "$package" "${sources[@]}")
+  # wixl can end with 0 without having written the package.
+  [ -s "$package" ] || { echo "make-packages: wixl wrote no $name-$arch.msi" >&2; exit 1; }
+  summary() { msiinfo suminfo "$package" | sed -n "s/^$1: //p"; }
+  set_package_code() { msibuild "$package" -s "$(summary Subject)" "$(summary Author)" "$(summary Template)" "{$1}"; }
+  # wixl gives a random package code: first a fixed one, then the one named after the contents.
+  set_package_code 00000000-0000-0000-0000-000000000000
+  set_package_code "$(uuid5 "$namespace" "package $(sha256sum "$package" | cut -d' ' -f1)")"
+  sign "$package"
+  touch -d "@$SOURCE_DATE_EPOCH" "$package"
+done
+
+zip_folder "$output" "$name" "$output/$name.zip"
+echo "== $output: $name/, $name.zip, $name-symbols.zip, $name-x86.msi, $name-x64.msi"

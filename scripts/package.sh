@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the 32- and 64-bit control and makes the release: the bundle
-# <build>/dist/NormDialog-<version>/ with both files, the C++ header, the samples and the
-# reference, its zip, and the installer packages NormDialog-<version>-x86.msi and -x64.msi.
+# Installs what is needed, builds the 32- and 64-bit control and makes the release in
+# <build>/dist (scripts/make-packages.sh): the bundle NormDialog-<version>/ with both files
+# stripped, their manifests, the C++ header, the samples and the documents, its zip, the symbols
+# zip, and the installer packages NormDialog-<version>-x86.msi and -x64.msi; signed when
+# NORMDIALOG_SIGN_PFX and NORMDIALOG_SIGN_PASSWORD_FILE are set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NORMDIALOG_BUILD_DIR:-$root/build}

@@ -94,8 +94,14 @@ void Form::ShowModal(HWND owner) {
     modalShowRunning_ = false;
     loaded_ = false;
   }
+  // The window active before takes the activation back while the form is still there, as a
+  // dialog's end does: destroying the active window would hand it to whichever window the system
+  // (under Wine, the X server's focus) picks next.
+  const bool giveBack = activeBefore != nullptr && IsWindow(activeBefore);
+  if (giveBack)
+    SetActiveWindow(activeBefore);
   DestroyWindowNow();
-  if (activeBefore != nullptr && IsWindow(activeBefore))
+  if (giveBack && GetActiveWindow() != activeBefore)
     SetActiveWindow(activeBefore);
   if (quitCode)
     PostQuitMessage(*quitCode);

@@ -22,27 +22,45 @@ bool IsBelow(const std::wstring &path, const std::wstring &root) {
          (path.size() == root.size() || path[root.size()] == L'\\');
 }
 
+bool SixtyFour() { return ModuleBitness() == Bitness::Bits64; }
+
+std::wstring OfThisBitness(const wchar_t *name) { return name + std::wstring(SixtyFour() ? L"64" : L"32"); }
+
+// The entries of the other bitness's interfaces belong to that bitness's set.
+bool OfOtherBitness(const RegistryEntry &entry) {
+  const std::vector<std::wstring> others = InterfaceKeyPaths(SixtyFour() ? Bitness::Bits32 : Bitness::Bits64);
+  return std::any_of(others.begin(), others.end(), [&](const std::wstring &root) { return IsBelow(entry.path, root); });
+}
+
+// Each component's identifier is fixed for good: a new one stands for a changed set of resources.
 std::vector<Group> Groups() {
-  const bool sixtyFour = ModuleBitness() == Bitness::Bits64;
-  // This bitness's own keys first: its type library file entry lies below the shared version key.
-  std::vector<Group> groups = {
-      {sixtyFour ? L"Control64" : L"Control32",
+  const bool sixtyFour = SixtyFour();
+  // The type library file entry first: it lies below the type library's version key.
+  return {
+      {FileComponentId(),
        sixtyFour ? L"{0D063501-C863-45C4-818A-A966D494C5A3}" : L"{117FE5CC-30BD-483D-B7F9-40712BA42746}",
        {ClassKeyPath(ModuleBitness())},
        true},
-      {sixtyFour ? L"TypeLibFile64" : L"TypeLibFile32",
-       sixtyFour ? L"{9727A822-3277-4506-A2BF-11D73E7ED1CF}" : L"{5A94B364-66FF-4E4D-9374-9BE1E1C49ACB}",
+      {OfThisBitness(L"TypeLibFile"),
+       sixtyFour ? L"{9727A822-3277-4506-A2BF-11D73E7ED1CF}" : L"{07E1F19E-5C00-4768-BF41-ECD67F0C9EE2}",
        {TypeLibFileKeyPath(ModuleBitness())},
        false},
-      {L"ProgId", L"{06304727-6FA6-45D6-8A57-21654BFF1CBC}", {ProgIdKeyPath()}, false},
-      {L"TypeLib", L"{3BE208EB-A915-4417-B22F-831CCFC3D885}", {TypeLibVersionKeyPath()}, false},
-      {L"Interfaces32", L"{E94E96BC-96A1-4F03-9A42-29935AD2234F}", InterfaceKeyPaths(Bitness::Bits32), false},
+      {OfThisBitness(L"ProgId"),
+       sixtyFour ? L"{06304727-6FA6-45D6-8A57-21654BFF1CBC}" : L"{B64F397D-38BC-438E-AB25-AE4AC37DD41E}",
+       {ProgIdKeyPath()},
+       false},
+      {OfThisBitness(L"TypeLib"),
+       sixtyFour ? L"{3BE208EB-A915-4417-B22F-831CCFC3D885}" : L"{0788EEC9-2936-4097-8FC9-AD953042858D}",
+       {TypeLibVersionKeyPath()},
+       false},
+      {OfThisBitness(L"Interfaces"),
+       sixtyFour ? L"{DF704337-492E-44E9-82EB-5AC380759FF6}" : L"{B17BD639-4A74-42C0-82EF-A5C2AF81CD59}",
+       InterfaceKeyPaths(ModuleBitness()), false},
+      {OfThisBitness(L"Folder"),
+       sixtyFour ? L"{FA99D191-7797-4AD8-A9ED-0935720561C1}" : L"{F4E1A71D-E6E9-4B8A-A1AA-45AD4A738646}",
+       {kRememberedFolderKey},
+       false},
   };
-  if (SystemBitnesses().size() == 2) {
-    groups.push_back(
-        {L"Interfaces64", L"{DF704337-492E-44E9-82EB-5AC380759FF6}", InterfaceKeyPaths(Bitness::Bits64), false});
-  }
-  return groups;
 }
 
 // Characters that a formatted text would take for references are written as escapes.
@@ -59,19 +77,19 @@ std::wstring Formatted(const std::wstring &text) {
 }
 
 // The entry's text with the placeholder file and folder replaced by references to the installed
-// ones.
+// file and to its component's folder.
 std::optional<std::wstring> InstallerText(const std::optional<std::wstring> &text) {
   if (!text) {
     return std::nullopt;
   }
   if (*text == kPlaceholderFolder) {
-    return std::wstring(L"[") + kInstallFolderId + L"]";
+    return L"[$" + FileComponentId() + L"]";
   }
   std::wstring result;
   std::size_t start = 0;
   for (std::size_t found; (found = text->find(kPlaceholderFile, start)) != std::wstring::npos;
        start = found + kPlaceholderFile.size()) {
-    result += Formatted(text->substr(start, found - start)) + L"[#" + kComponentFileId + L"]";
+    result += Formatted(text->substr(start, found - start)) + L"[#" + ComponentFileId() + L"]";
   }
   result += Formatted(text->substr(start));
   if (result.find(kPlaceholderFolder) != std::wstring::npos) {
@@ -80,15 +98,10 @@ std::optional<std::wstring> InstallerText(const std::optional<std::wstring> &tex
   return result;
 }
 
-// A group goes in the 32-bit view when all of it is the 32-bit classes' own, else in the 64-bit view.
-RegistryView ViewOfGroup(const Group &group) {
-  const bool thirtyTwo = std::all_of(group.roots.begin(), group.roots.end(), [](const std::wstring &root) {
-    return PathInView(root, RegistryView::Bits32).has_value();
-  });
-  return thirtyTwo ? RegistryView::Bits32 : RegistryView::Bits64;
-}
-
 } // namespace
+
+std::wstring ComponentFileId() { return OfThisBitness(L"VostrelOcx"); }
+std::wstring FileComponentId() { return OfThisBitness(L"Control"); }
 
 std::optional<std::wstring> PathInView(const std::wstring &path, RegistryView view) {
   const std::wstring classes = kClassesRoot;
@@ -99,16 +112,25 @@ std::optional<std::wstring> PathInView(const std::wstring &path, RegistryView vi
   if (IsBelow(path, wow)) {
     return classes + path.substr(wow.size());
   }
-  return std::nullopt;
+  if (IsBelow(path, classes + L"\\CLSID") || IsBelow(path, classes + L"\\Interface")) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 std::vector<InstallerComponent> InstallerComponents() {
   const std::vector<Group> groups = Groups();
+  const RegistryView view = SixtyFour() ? RegistryView::Bits64 : RegistryView::Bits32;
   std::vector<InstallerComponent> components;
   for (const Group &group : groups) {
-    components.push_back({group.id, group.guid, ViewOfGroup(group), group.holdsFile, {}});
+    components.push_back({group.id, group.guid, view, group.holdsFile, {}});
   }
-  for (const RegistryEntry &entry : RegistrationEntries(kPlaceholderFile)) {
+  std::vector<RegistryEntry> entries = RegistrationEntries(kPlaceholderFile);
+  entries.push_back({kRememberedFolderKey, kRememberedFolderName, kPlaceholderFolder});
+  for (const RegistryEntry &entry : entries) {
+    if (OfOtherBitness(entry)) {
+      continue;
+    }
     std::size_t index = 0;
     while (index < groups.size() && !std::any_of(groups[index].roots.begin(), groups[index].roots.end(),
                                                  [&](const std::wstring &root) { return IsBelow(entry.path, root); })) {
@@ -117,7 +139,7 @@ std::vector<InstallerComponent> InstallerComponents() {
     if (index == groups.size()) {
       throw std::logic_error("a registration entry belongs to no installer component");
     }
-    const std::optional<std::wstring> path = PathInView(entry.path, components[index].view);
+    const std::optional<std::wstring> path = PathInView(entry.path, view);
     if (!path) {
       throw std::logic_error("a registration entry is out of its installer component's registry view");
     }

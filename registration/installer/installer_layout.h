@@ -10,16 +10,16 @@
 // list of entries that regsvr32 writes (RegistrationEntries) and grouped into the components that
 // Windows Installer installs and counts one by one.
 //
-// The keys of this bitness's class go with the file, and its type library file entry in a
-// component of its own; both are the package's own. The keys the 32- and 64-bit copies share (the
-// programmatic identifier, the type library version key, the interfaces as each bitness sees
-// them) form components with the same identifier in both packages, so the installer keeps them
-// until the last package goes.
+// Every component of a bitness writes only that bitness's registry view, as Windows Installer
+// requires of a 32-bit component: the 32-bit set (the class, its type library file entry, the
+// programmatic identifier, the type library and the interfaces as 32-bit programs see them) goes
+// into both packages unchanged, so the installer counts it once across them; the 64-bit set only
+// into the x64 package.
 
 enum class RegistryView { Bits32, Bits64 };
 
 // One registry item, as Windows Installer writes it: the path is for the component's view, and
-// the text is formatted (file and folder references in brackets).
+// the text is formatted (file and component references in brackets).
 struct InstallerRegistryItem {
   std::wstring path;                // below HKEY_LOCAL_MACHINE
   std::wstring name;                // empty: the key's default value
@@ -28,23 +28,27 @@ struct InstallerRegistryItem {
 
 struct InstallerComponent {
   std::wstring id;   // the component's name in the package
-  std::wstring guid; // the same for a shared component in both packages and in every version
+  std::wstring guid; // the same in both packages and in every version
   RegistryView view;
   bool holdsFile; // the component file's own component; the file is its key path
   std::vector<InstallerRegistryItem> items;
 };
 
-// The name of the component file in the package's File table, and the folder it is installed in.
-inline constexpr wchar_t kComponentFileId[] = L"VostrelOcx";
-inline constexpr wchar_t kInstallFolderId[] = L"INSTALLFOLDER";
+// This build's component file in the packages' File table, and the component that holds it.
+std::wstring ComponentFileId();
+std::wstring FileComponentId();
+
+// Where the packages remember the folder of this bitness's file, in its view, so that a later
+// version and the removal find a folder given at install time.
+inline constexpr wchar_t kRememberedFolderKey[] = L"Software\\NormDialog";
+inline constexpr wchar_t kRememberedFolderName[] = L"InstallFolder";
 
 // The path of a key of the 64-bit view as a program of `view` names it: a 32-bit program reaches
-// Classes\Wow6432Node\X as Classes\X. Every other key goes in the 64-bit view with its path as
-// regsvr32 writes it: through the 32-bit view, Wine puts a new programmatic identifier below
-// Wow6432Node, where 64-bit hosts never look. Nothing when the 32-bit view is asked for a key
-// outside Wow6432Node.
+// Classes\Wow6432Node\X as Classes\X, and names the keys both views share (the programmatic
+// identifier, the type library) as they are. Nothing when the 32-bit view is asked for a key of
+// the 64-bit classes alone.
 std::optional<std::wstring> PathInView(const std::wstring &path, RegistryView view);
 
-// The components of this build's package. Throws std::logic_error when an entry of the layout
-// belongs to none of them, so that a new kind of entry cannot be left out of the package.
+// The components of this build's bitness. Throws std::logic_error when an entry of the layout
+// belongs to none of them, so that a new kind of entry cannot be left out of the packages.
 std::vector<InstallerComponent> InstallerComponents();

@@ -1,45 +1,23 @@
-// installer_source OUTPUT COMPONENT_FILE [VERSION]
-// Writes the WiX source of this build's installer package to OUTPUT (a Windows path), in UTF-8.
-// COMPONENT_FILE is where wixl will find Vostrel.ocx; VERSION ("major.minor.patch") defaults to
-// the one in registration/version.h.
+// installer_source components OUTPUT PLATFORM COMPONENT_FILE
+// installer_source product OUTPUT PLATFORM VERSION PRODUCT_CODE
+// installer_source manifest OUTPUT VERSION
+// Writes to OUTPUT (a Windows path), in UTF-8, WiX source for the installer package of PLATFORM
+// (x86 or x64): this build's components, with COMPONENT_FILE where wixl will find Vostrel.ocx,
+// or the package itself, of VERSION ("major.minor.patch") with PRODUCT_CODE; or the assembly
+// manifest of this build's Vostrel.ocx.
+#include "registration/installer/assembly_manifest.h"
 #include "registration/installer/installer_layout.h"
 #include "registration/installer/wix_source.h"
-#include "registration/version.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
-#include <utility>
 
 namespace {
-
-// Owns one file handle.
-class FileHandle {
-public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle &) = delete;
-  FileHandle &operator=(const FileHandle &) = delete;
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle_);
-    }
-  }
-  HANDLE get() const { return handle_; }
-
-private:
-  HANDLE handle_;
-};
-
-#define NORMDIALOG_WIDEN_(text) L##text
-#define NORMDIALOG_WIDEN(text) NORMDIALOG_WIDEN_(text)
-#define NORMDIALOG_NUMBER_TEXT_(number) #number
-#define NORMDIALOG_NUMBER_TEXT(number) NORMDIALOG_NUMBER_TEXT_(number)
-
-constexpr wchar_t kVersion[] =
-    NORMDIALOG_WIDEN(NORMDIALOG_NUMBER_TEXT(NORMDIALOG_VERSION_MAJOR) "." NORMDIALOG_NUMBER_TEXT(
-        NORMDIALOG_VERSION_MINOR) "." NORMDIALOG_NUMBER_TEXT(NORMDIALOG_VERSION_PATCH));
 
 std::string Utf8(const std::wstring &text) {
   const int size =
@@ -50,24 +28,41 @@ std::string Utf8(const std::wstring &text) {
 }
 
 bool WriteWholeFile(const std::wstring &path, const std::string &bytes) {
-  const FileHandle file(
+  const UniqueFileHandle file(
       CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  return file.get() != INVALID_HANDLE_VALUE &&
-         WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
+}
+
+std::optional<PackagePlatform> PlatformNamed(const std::wstring &name) {
+  if (name == L"x86") {
+    return PackagePlatform::X86;
+  }
+  if (name == L"x64") {
+    return PackagePlatform::X64;
+  }
+  return std::nullopt;
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
-  if (argc != 3 && argc != 4) {
-    std::fputs("usage: installer_source OUTPUT COMPONENT_FILE [VERSION]\n", stderr);
+  const std::wstring part = argc > 1 ? argv[1] : L"";
+  const bool manifest = part == L"manifest" && argc == 4;
+  const std::optional<PackagePlatform> platform = argc > 3 ? PlatformNamed(argv[3]) : std::nullopt;
+  if (!manifest && !(platform && ((part == L"components" && argc == 5) || (part == L"product" && argc == 6)))) {
+    std::fputs("usage: installer_source components OUTPUT x86|x64 COMPONENT_FILE\n"
+               "       installer_source product OUTPUT x86|x64 VERSION PRODUCT_CODE\n"
+               "       installer_source manifest OUTPUT VERSION\n",
+               stderr);
     return 2;
   }
   try {
-    const PackageFacts facts{argc == 4 ? argv[3] : kVersion, argv[2]};
-    if (!WriteWholeFile(argv[1], Utf8(WixSource(facts, InstallerComponents())))) {
+    const std::wstring source = manifest                ? AssemblyManifest(argv[3])
+                                : part == L"components" ? WixComponents(*platform, argv[4], InstallerComponents())
+                                                        : WixProduct({*platform, argv[4], argv[5]});
+    if (!WriteWholeFile(argv[2], Utf8(source))) {
       std::fprintf(stderr, "installer_source: could not write the output (error %lu)\n", GetLastError());
       return 1;
     }

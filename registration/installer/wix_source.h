@@ -5,13 +5,28 @@
 #include <string>
 #include <vector>
 
+// The platform a package is for: x86 holds the 32-bit set alone, x64 both sets.
+enum class PackagePlatform { X86, X64 };
+
 // What a package says about itself besides its components.
-struct PackageFacts {
-  std::wstring version;       // "major.minor.patch"
-  std::wstring componentFile; // where wixl finds Vostrel.ocx when it builds the package
+struct ProductFacts {
+  PackagePlatform platform;
+  std::wstring version;     // "major.minor.patch"
+  std::wstring productCode; // a GUID without braces, fixed for the version and platform
 };
 
-// The WiX source (the subset wixl reads) of this build's per-machine package: the component file
-// in Program Files of its bitness, the registry components, one feature, and a major upgrade of
-// earlier versions of the same bitness.
-std::wstring WixSource(const PackageFacts &facts, const std::vector<InstallerComponent> &components);
+// The folder that holds this bitness's file in a package of `platform`: INSTALLFOLDER for the
+// package's own bitness, INSTALLFOLDER32 for the 32-bit file of the x64 package.
+std::wstring InstallFolderId(PackagePlatform platform);
+
+// The WiX source (the subset wixl reads) of this build's components for a package of
+// `platform`: a fragment with the components in their folder and a component group
+// "Components32" or "Components64". `componentFile` is where wixl finds Vostrel.ocx.
+std::wstring WixComponents(PackagePlatform platform, const std::wstring &componentFile,
+                           const std::vector<InstallerComponent> &components);
+
+// The WiX source of the per-machine package itself: its folders in Program Files of each
+// bitness, the folders remembered by an earlier install, one feature with the component groups
+// of its platform, and a major upgrade of earlier versions of the same platform that refuses
+// to go on over a newer one.
+std::wstring WixProduct(const ProductFacts &facts);

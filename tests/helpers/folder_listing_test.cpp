@@ -173,7 +173,7 @@ TEST(ListFolder, TheSearchLooksAtTheQueueEveryFewThousandRecords) {
   const Entries many = ListFolder(
       OddFolder(L"many"), true, L"*.*", [&] { ++looks; }, FolderReading::SearchOnly);
   EXPECT_TRUE(many.empty());
-  EXPECT_EQ(looks, 1);
+  EXPECT_GE(looks, 1) << "a look after 4,096 records, and while the first call reads the folder";
 }
 
 TEST(GetDriveRoots, GivesTheRootsThenEmptyTexts) {

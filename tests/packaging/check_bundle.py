@@ -1,18 +1,31 @@
 #!/usr/bin/env python3
 """check_bundle.py ROOT BUILD OLDER_VERSION
 
-The release as scripts/package.sh leaves it: the zip holds exactly the bundle's files, each one
-what the source tree or the build has; the component files are of their bitness; and the two
-installer packages are built from raw registry rows (no self-registration, no custom action),
-for their platform and folder, with the shared components alike in both and the own ones apart.
+The release as the packaging fixture made it:
+- the zip holds exactly the bundle's files, each what the source tree has or, for the component
+  files, the build's file stripped, linked to its debug information in the symbols zip, for
+  Windows programs; the assembly manifests name the class the packages register;
+- every file of the release is signed with the fixture's certificate, and the release made again
+  in another folder is the same bit for bit, names no build folder and dates every entry at the
+  commit;
+- the packages keep the Windows Installer rules they rely on (no validator runs here): 64-bit
+  components only in the x64 package and each in its bitness's folder, one key path of the
+  component's own per component, component identifiers unique, the same in both packages for the
+  same component and in every version, every component in a feature, registry rows in their view;
+  raw registry rows only (no self-registration, no custom action); and product codes fixed by
+  version and platform.
 """
-import filecmp
+import datetime
+import functools
 import os
 import re
 import struct
 import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
 import zipfile
+import zlib
 
 root, build, older_version = sys.argv[1:4]
 failures = []
@@ -32,19 +45,26 @@ def version_of_source():
 version = version_of_source()
 name = "NormDialog-" + version
 dist = os.path.join(build, "dist")
+again = os.path.join(build, "packaging-tests", "again")
+signing = os.path.join(build, "packaging-tests", "signing")
 bundle = os.path.join(dist, name)
+arches = {"x86": ("win32", 0x14C, "x86"), "x64": ("win64", 0x8664, "amd64")}
+commit_time = int(subprocess.run(["git", "-C", root, "log", "-1", "--format=%ct"], capture_output=True, text=True,
+                                 check=True).stdout)
 
-# The bundle's files, and where each comes from.
+# The bundle's files, and where each comes from (None: made by the release).
 samples = os.path.join(root, "packaging", "samples")
 expected = {
-    "x86/Vostrel.ocx": os.path.join(build, "win32", "registration", "Vostrel.ocx"),
-    "x64/Vostrel.ocx": os.path.join(build, "win64", "registration", "Vostrel.ocx"),
     "include/Vostrel.h": None,
     "include/Vostrel_i.c": None,
     "docs/reference.md": os.path.join(root, "docs", "reference.md"),
-    "README.md": os.path.join(root, "README.md"),
+    "README.md": os.path.join(root, "packaging", "README.md"),
+    "CHANGELOG.md": os.path.join(root, "CHANGELOG.md"),
     "LICENSE": os.path.join(root, "LICENSE"),
 }
+for arch in arches:
+    expected[arch + "/Vostrel.ocx"] = None
+    expected[arch + "/Vostrel.manifest"] = None
 for picture in sorted(os.listdir(os.path.join(root, "docs"))):
     if picture.endswith(".png"):
         expected["docs/" + picture] = os.path.join(root, "docs", picture)
@@ -52,51 +72,99 @@ for folder, _, files in os.walk(samples):
     for file in files:
         path = os.path.join(folder, file)
         expected["samples/" + os.path.relpath(path, samples).replace(os.sep, "/")] = path
-for sample in ("samples/show_open.vbs", "samples/show_open.js", "samples/NormDialog.bas",
-               "samples/cpp/CMakeLists.txt", "samples/cpp/show_open.cpp"):
-    check(sample in expected, "the source tree has no " + sample)
-
-archive = os.path.join(dist, name + ".zip")
-with zipfile.ZipFile(archive) as zipped:
-    listed = {entry[len(name) + 1:] for entry in zipped.namelist()
-              if entry.startswith(name + "/") and not entry.endswith("/")}
-    check(all(entry.startswith(name + "/") for entry in zipped.namelist()),
-          "the zip holds entries outside " + name + "/")
-    check(listed == set(expected), "the zip's files: missing %s, extra %s"
-          % (sorted(set(expected) - listed), sorted(listed - set(expected))))
-    for entry, source in expected.items():
-        if entry in listed:
-            data = zipped.read(name + "/" + entry)
-            check(data == open(os.path.join(bundle, entry), "rb").read(), entry + " differs between zip and folder")
-            if source is not None:
-                check(data == open(source, "rb").read(), entry + " is not " + source)
 
 
-def machine(path):
-    data = open(path, "rb").read()
+@functools.lru_cache(maxsize=None)
+def zip_entries(archive, top):
+    with zipfile.ZipFile(archive) as zipped:
+        check(all(entry.filename.startswith(top + "/") for entry in zipped.infolist()),
+              os.path.basename(archive) + " holds entries outside " + top + "/")
+        stamp = datetime.datetime.fromtimestamp(commit_time, datetime.timezone.utc)
+        check(all(entry.date_time[:5] == stamp.timetuple()[:5] for entry in zipped.infolist()),
+              os.path.basename(archive) + ": an entry is not dated at the commit")
+        return {entry.filename[len(top) + 1:]: zipped.read(entry) for entry in zipped.infolist()
+                if not entry.filename.endswith("/")}
+
+
+listed = zip_entries(os.path.join(dist, name + ".zip"), name)
+check(set(listed) == set(expected), "the zip's files: missing %s, extra %s"
+      % (sorted(set(expected) - set(listed)), sorted(set(listed) - set(expected))))
+for entry, source in expected.items():
+    if entry in listed:
+        check(listed[entry] == open(os.path.join(bundle, entry), "rb").read(), entry + " differs between zip and folder")
+        if source is not None:
+            check(listed[entry] == open(source, "rb").read(), entry + " is not " + source)
+symbols = zip_entries(os.path.join(dist, name + "-symbols.zip"), name + "-symbols")
+check(set(symbols) == {"x86/Vostrel.ocx.debug", "x64/Vostrel.ocx.debug"}, "the symbols: " + str(sorted(symbols)))
+
+
+def sections(data):
+    """The PE file's machine, subsystem, time stamp and sections by name (long names resolved)."""
     offset = struct.unpack_from("<I", data, 0x3C)[0]
-    check(data[offset:offset + 4] == b"PE\0\0", path + " is no PE file")
-    return struct.unpack_from("<H", data, offset + 4)[0]
+    check(data[offset:offset + 4] == b"PE\0\0", "no PE file")
+    machine, count, stamp, symbol_table, symbol_count, optional_size = struct.unpack_from("<HHIIIH", data, offset + 4)
+    subsystem = struct.unpack_from("<H", data, offset + 24 + 68)[0]
+    strings = symbol_table + symbol_count * 18
+    found = {}
+    for index in range(count):
+        header = offset + 24 + optional_size + index * 40
+        raw_name = data[header:header + 8].rstrip(b"\0")
+        if raw_name.startswith(b"/"):
+            start = strings + int(raw_name[1:])
+            raw_name = data[start:data.index(b"\0", start)]
+        size, pointer = struct.unpack_from("<II", data, header + 16)
+        found[raw_name.decode()] = data[pointer:pointer + size]
+    return machine, subsystem, stamp, found
 
 
-check(machine(os.path.join(bundle, "x86", "Vostrel.ocx")) == 0x14C, "x86/Vostrel.ocx is not a 32-bit x86 file")
-check(machine(os.path.join(bundle, "x64", "Vostrel.ocx")) == 0x8664, "x64/Vostrel.ocx is not an x64 file")
+for arch, (flavour, machine_code, processor) in arches.items():
+    shipped = open(os.path.join(bundle, arch, "Vostrel.ocx"), "rb").read()
+    machine, subsystem, stamp, shipped_sections = sections(shipped)
+    check(machine == machine_code, arch + "/Vostrel.ocx is not of its bitness")
+    check(subsystem == 2, arch + "/Vostrel.ocx is not for the Windows GUI subsystem")
+    check(stamp in (0, commit_time), arch + "/Vostrel.ocx is dated at another time than the commit")
+    check(not any(section.startswith(".debug") for section in shipped_sections), arch + "/Vostrel.ocx keeps debug sections")
+    link = shipped_sections.get(".gnu_debuglink", b"")
+    debug = symbols.get(arch + "/Vostrel.ocx.debug", b"")
+    link_name = link[:link.index(b"\0")] if b"\0" in link else b""
+    crc_at = (len(link_name) + 4) // 4 * 4  # the name, its NUL, padding to four bytes
+    crc = struct.unpack_from("<I", link, crc_at)[0] if len(link) >= crc_at + 4 else None
+    check(link_name == b"Vostrel.ocx.debug" and crc == zlib.crc32(debug) & 0xFFFFFFFF,
+          arch + "/Vostrel.ocx is not linked to its debug information")
+    check(".debug_info" in sections(debug)[3], arch + ": the symbols hold no debug information")
+    built = open(os.path.join(build, flavour, "registration", "Vostrel.ocx"), "rb").read()
+    check(".debug_info" in sections(built)[3], arch + ": the build for the tests lost its debug information")
+    check(len(shipped) < len(built) / 4, arch + "/Vostrel.ocx is not stripped")
+
 header = open(os.path.join(bundle, "include", "Vostrel.h")).read()
 for declared in ("_NormDialog", "CLSID_NormDialog", "IID__NormDialog", "ShowOpen", "get_FileNameArray"):
     check(declared in header, "Vostrel.h does not declare " + declared)
 
+# No build folder named in any file, in either text form.
+folders = {build, root, os.path.dirname(build)} - {"/"}
+for archive in (name + ".zip", name + "-symbols.zip", name + "-x86.msi", name + "-x64.msi"):
+    data = open(os.path.join(dist, archive), "rb").read()
+    contents = [data] + (list(zip_entries(os.path.join(dist, archive), archive[:-4]).values())
+                         if archive.endswith(".zip") else [])
+    for folder in folders:
+        for form in (folder.encode(), folder.encode("utf-16-le"), ("Z:" + folder.replace("/", "\\")).encode()):
+            check(not any(form in item for item in contents), archive + " names the folder " + folder)
+    check(data == open(os.path.join(again, archive), "rb").read(), archive + " came out different when made again")
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True)
+
+
+def verified(path):
+    result = run("osslsigncode", "verify", "-CAfile", os.path.join(signing, "certificate.pem"), "-in", path)
+    return result.returncode == 0 and "Signature verification: ok" in result.stdout
+
 
 def table(package, name):
     """The rows of one table of a package, as lists of texts (without the three header lines)."""
-    result = subprocess.run(["msiinfo", "export", package, name], capture_output=True, text=True)
-    if result.returncode != 0:
-        return None
-    return [line.split("\t") for line in result.stdout.splitlines()[3:]]
-
-
-def tables(package):
-    result = subprocess.run(["msiinfo", "tables", package], capture_output=True, text=True, check=True)
-    return set(result.stdout.split())
+    result = run("msiinfo", "export", package, name)
+    return [line.split("\t") for line in result.stdout.splitlines()[3:]] if result.returncode == 0 else []
 
 
 def summary(package):
@@ -109,52 +177,118 @@ def package_facts(package):
     components = {row[0]: row for row in table(package, "Component")}
     registry = {}
     for row in table(package, "Registry"):
-        registry.setdefault(row[5], set()).add(tuple(row[1:5]))
+        registry.setdefault(row[5], set()).add(tuple(row[:5]))
     return properties, components, registry
 
 
+def packaged_files(package):
+    """The contents of every file the package installs."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(["msiextract", "-C", folder, package], capture_output=True, check=True)
+        return [open(os.path.join(place, file), "rb").read() for place, _, files in os.walk(folder) for file in files]
+
+
+PROGRAM_FILES = {"32": "ProgramFilesFolder", "64": "ProgramFiles64Folder"}
+ATTRIBUTE_64BIT, ATTRIBUTE_REGISTRY_KEY_PATH = 256, 4
 packages = {}
-for arch, template, program_files, upgrade_partner in (("x86", "Intel;1033", "ProgramFilesFolder", "x64"),
-                                                       ("x64", "x64;1033", "ProgramFiles64Folder", "x86")):
+for arch, template in (("x86", "Intel;1033"), ("x64", "x64;1033")):
     package = os.path.join(dist, "%s-%s.msi" % (name, arch))
-    check(os.path.isfile(package), "no package " + package)
-    if not os.path.isfile(package):
-        continue
-    check(summary(package).get("Template") == template, arch + ": platform is not " + template)
-    present = tables(package)
+    info = summary(package)
+    check(info.get("Template") == template, arch + ": platform is not " + template)
+    check(int(info.get("Version", "0").split()[0]) >= 200, arch + ": the installer version is below 200")
+    check(verified(package), arch + ": the package's signature does not verify")
+    present = set(run("msiinfo", "tables", package).stdout.split())
     for absent in ("SelfReg", "CustomAction", "Class", "ProgId", "TypeLib"):
         check(absent not in present or not table(package, absent), arch + ": the package has rows in " + absent)
     properties, components, registry = package_facts(package)
     check(properties.get("ProductVersion") == version, arch + ": ProductVersion is not " + version)
     check(properties.get("ALLUSERS") == "1", arch + ": not a per-machine package")
-    files = table(package, "File")
-    check(len(files) == 1 and files[0][2] == "Vostrel.ocx", arch + ": the package's files are " + str(files))
+    check(properties.get("ProductCode") != info.get("Revision number (UUID)"), arch + ": package code is product code")
     directories = {row[0]: row for row in table(package, "Directory")}
-    check(directories.get("INSTALLFOLDER", [None, None])[1] == program_files,
-          arch + ": the install folder is not below " + program_files)
-    check(all(row[0] == "2" for rows in registry.values() for row in rows), arch + ": a key outside HKLM")
-    packages[arch] = (properties, components, registry)
+    files = {row[0]: row for row in table(package, "File")}
+    own_bits = {"x86": {"32"}, "x64": {"32", "64"}}[arch]
+    check(set(files) == {"VostrelOcx" + bits for bits in own_bits}, arch + ": the package's files: " + str(sorted(files)))
+    shipped = sorted(open(os.path.join(bundle, "x64" if bits == "64" else "x86", "Vostrel.ocx"), "rb").read()
+                     for bits in own_bits)
+    check(sorted(packaged_files(package)) == shipped, arch + ": the packaged files are not the bundle's")
+    ids = [row[1] for row in components.values()]
+    check(len(ids) == len(set(ids)), arch + ": a component identifier is used twice")
+    featured = {row[1] for row in table(package, "FeatureComponents")}
+    check(featured == set(components), arch + ": components outside a feature: " + str(set(components) - featured))
+    for component, (_, guid, directory, attributes, _, key_path) in components.items():
+        attributes = int(attributes)
+        bits = "64" if attributes & ATTRIBUTE_64BIT else "32"
+        check(re.fullmatch(r"\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}", guid), component + ": identifier " + guid)
+        check(bits in own_bits, arch + ": " + component + " is a 64-bit component in a 32-bit package")
+        check(component.endswith(bits), arch + ": " + component + " is not of the bitness its name says")
+        check(directories.get(directory, [None, None])[1] == PROGRAM_FILES[bits],
+              arch + ": " + component + " is not in Program Files of its bitness")
+        if attributes & ATTRIBUTE_REGISTRY_KEY_PATH:
+            owned = {row[0] for row in registry.get(component, set())}
+        else:
+            owned = {key for key, row in files.items() if row[1] == component}
+        check(key_path in owned, arch + ": " + component + "'s key path " + key_path + " is not its own")
+        check(all(row[1] == "2" and "Wow6432Node" not in row[2] for row in registry.get(component, set())),
+              arch + ": " + component + " writes outside HKLM or names another view's key")
+    searches = {row[0]: row for row in table(package, "RegLocator")}
+    check({row[0] for row in table(package, "AppSearch")} == {"INSTALLFOLDER"} | ({"INSTALLFOLDER32"} if arch == "x64" else set()),
+          arch + ": the folders remembered")
+    check(all(int(row[4]) & 16 == (16 if key == "INSTALLFOLDER_Remembered" and arch == "x64" else 0)
+              for key, row in searches.items()), arch + ": a remembered folder is read from the wrong view")
+    packages[arch] = (properties, components, registry, directories)
 
-if len(packages) == 2:
-    (p86, c86, r86), (p64, c64, r64) = packages["x86"], packages["x64"]
-    check(p86["UpgradeCode"] != p64["UpgradeCode"], "the packages share an upgrade code, so one would replace the other")
-    shared = set(c86) & set(c64)
-    check(shared == {"ProgId", "TypeLib", "Interfaces32", "Interfaces64"}, "shared components: " + str(sorted(shared)))
-    for component in shared:
-        # Same identifier, attributes (registry view) and rows: Windows Installer counts them as one.
-        check(c86[component][1:4] == c64[component][1:4] and r86.get(component) == r64.get(component),
-              component + " differs between the packages")
-    check(c86["Control32"][3] == "0" and c64["Control64"][3] == "256",
-          "the own components are not in their bitness's view")
-    check(c86["Control32"][1] != c64["Control64"][1], "the own components share an identifier")
-    for arch, (properties, _, _) in packages.items():
-        older = os.path.join(build, "packaging-tests", "older", "NormDialog-%s-%s.msi" % (older_version, arch))
-        older_properties, older_components, _ = package_facts(older)
-        check(older_properties.get("ProductVersion") == older_version, arch + ": the older package's version")
-        check(older_properties["UpgradeCode"] == properties["UpgradeCode"], arch + ": the older package's family")
-        check({key: row[1] for key, row in older_components.items()} ==
-              {key: row[1] for key, row in packages[arch][1].items()},
-              arch + ": component identifiers changed between versions")
+(p86, c86, r86, d86), (p64, c64, r64, d64) = packages["x86"], packages["x64"]
+check(p86["UpgradeCode"] != p64["UpgradeCode"], "the packages share an upgrade code, so one would replace the other")
+check(p86["ProductCode"] != p64["ProductCode"], "the packages share a product code")
+check(set(c86) == {c for c in c64 if c.endswith("32")}, "the x64 package's 32-bit components are not the x86 package's")
+owners = {}
+for components in (c86, c64):
+    for component, row in components.items():
+        owners.setdefault(row[1], set()).add(component)
+check(all(len(names) == 1 for names in owners.values()), "an identifier names different components: " + str(owners))
+for component in c86:
+    # The same component in both: identifier, attributes, key path and rows alike, in folders of
+    # the same place (the folder's key in the package may differ).
+    same_folder = d86[c86[component][2]][1:] == d64[c64[component][2]][1:]
+    check(c86[component][1] == c64[component][1] and c86[component][3:] == c64[component][3:] and same_folder and
+          r86.get(component) == r64.get(component), component + " differs between the packages")
+for arch, (properties, components, _, _) in packages.items():
+    older = os.path.join(build, "packaging-tests", "older", "NormDialog-%s-%s.msi" % (older_version, arch))
+    older_properties, older_components, _ = package_facts(older)[:3]
+    check(older_properties.get("ProductVersion") == older_version, arch + ": the older package's version")
+    check(older_properties["UpgradeCode"] == properties["UpgradeCode"], arch + ": the older package's family")
+    check(older_properties["ProductCode"] != properties["ProductCode"], arch + ": the older version is the same product")
+    check({key: row[1] for key, row in older_components.items()} == {key: row[1] for key, row in components.items()},
+          arch + ": component identifiers changed between versions")
+    check(not verified(older), arch + ": the unsigned release has a signature")
+
+# Signed component files, in the bundle, the zip and the packages alike.
+for arch in arches:
+    check(verified(os.path.join(bundle, arch, "Vostrel.ocx")), arch + "/Vostrel.ocx: the signature does not verify")
+check("nothing is signed" in open(os.path.join(build, "packaging-tests", "older.log")).read(),
+      "the unsigned release does not say that nothing is signed")
+
+# The assembly manifests: the class as the x64 package registers it.
+namespace = {"asm": "urn:schemas-microsoft-com:asm.v1"}
+class_keys = {row[2] for rows in r64.values() for row in rows if re.fullmatch(r"Software\\Classes\\CLSID\\\{[^}]*\}", row[2])}
+progid_class = {row[4] for rows in r64.values() for row in rows if row[2] == "Software\\Classes\\Vostrel.NormDialog\\CLSID"}
+for arch, (_, _, processor) in arches.items():
+    manifest = ElementTree.parse(os.path.join(bundle, arch, "Vostrel.manifest")).getroot()
+    identity = manifest.find("asm:assemblyIdentity", namespace)
+    check(identity is not None and identity.attrib == {"type": "win32", "name": "Vostrel", "version": version + ".0",
+                                                       "processorArchitecture": processor},
+          arch + "/Vostrel.manifest: identity " + str(identity is not None and identity.attrib))
+    com_class = manifest.find("asm:file[@name='Vostrel.ocx']/asm:comClass", namespace)
+    typelib = manifest.find("asm:file[@name='Vostrel.ocx']/asm:typelib", namespace)
+    check(com_class is not None and {"Software\\Classes\\CLSID\\" + com_class.get("clsid")} == class_keys and
+          {com_class.get("clsid")} == progid_class and com_class.get("progid") == "Vostrel.NormDialog" and
+          com_class.get("threadingModel") == "Apartment", arch + "/Vostrel.manifest: the class")
+    check(typelib is not None and com_class is not None and typelib.get("tlbid") == com_class.get("tlbid"),
+          arch + "/Vostrel.manifest: the type library")
+application = ElementTree.parse(os.path.join(samples, "cpp", "show_open.exe.manifest")).getroot()
+dependency = application.find("asm:dependency/asm:dependentAssembly/asm:assemblyIdentity", namespace)
+check(dependency is not None and dependency.get("name") == "Vostrel" and dependency.get("version") == version + ".0",
+      "the sample's application manifest does not depend on Vostrel " + version + ".0")
 
 for failure in failures:
     print("FAILED:", failure)

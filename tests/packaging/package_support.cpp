@@ -5,6 +5,7 @@
 #include "win/unique_handle.h"
 
 #include <msi.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -43,25 +44,6 @@ std::wstring Quoted(const std::wstring &text) { return L"\"" + text + L"\""; }
 bool StartsWith(const std::wstring &text, const std::wstring &start) {
   return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
-
-// Replaces every occurrence of `what`, in any letter case, by `by`.
-std::wstring Replaced(std::wstring text, const std::wstring &what, const std::wstring &by) {
-  if (what.empty()) {
-    return text;
-  }
-  for (std::size_t at = 0; at + what.size() <= text.size();) {
-    if (CompareStringOrdinal(text.c_str() + at, static_cast<int>(what.size()), what.c_str(),
-                             static_cast<int>(what.size()), TRUE) == CSTR_EQUAL) {
-      text.replace(at, what.size(), by);
-      at += by.size();
-    } else {
-      ++at;
-    }
-  }
-  return text;
-}
-
-std::wstring FolderOf(const std::wstring &path) { return path.substr(0, path.rfind(L'\\')); }
 
 BOOL CALLBACK FindCancelButton(HWND child, LPARAM found) {
   wchar_t text[32];
@@ -106,14 +88,20 @@ std::wstring OlderPackageFile(Arch arch) {
 std::wstring PackageVersion() { return PACKAGE_VERSION; }
 std::wstring OlderPackageVersion() { return OLDER_PACKAGE_VERSION; }
 
-std::wstring BuiltComponentFile(Arch arch) {
-  return std::wstring(kBuildRoot) + (Is64(arch) ? L"\\win64" : L"\\win32") + L"\\registration\\Vostrel.ocx";
+std::wstring RemadePackageFile(Arch arch) {
+  return std::wstring(kBuildRoot) + L"\\packaging-tests\\again\\NormDialog-" + PackageVersion() + L"-" +
+         ArchName(arch) + L".msi";
 }
 
 std::wstring InstalledComponentFile(Arch arch) { return ProgramFilesOf(arch) + L"\\NormDialog\\Vostrel.ocx"; }
 
 std::wstring SampleProgram(Arch arch) {
   return std::wstring(kBuildRoot) + L"\\packaging-tests\\sample-" + ArchName(arch) + L"\\show_open.exe";
+}
+
+std::wstring RegistrationFreeSampleProgram(Arch arch) {
+  return std::wstring(kBuildRoot) + L"\\packaging-tests\\sample-" + ArchName(arch) +
+         L"-registration-free\\show_open.exe";
 }
 
 DWORD Msiexec(const std::wstring &arguments) {
@@ -153,12 +141,11 @@ void RemoveInstalledProducts() {
   }
 }
 
-std::wstring ScriptHostProblem(Arch arch) {
+std::wstring ScriptHostProblem(Arch arch, const std::wstring &componentFile) {
   const std::wstring script = std::wstring(kScripts) + L"\\installed_control.vbs";
-  const ProgramRun run =
-      RunProgram(Quoted(SystemFolderOf(arch) + L"\\cscript.exe") + L" //nologo " + Quoted(script) + L" " +
-                     (Is64(arch) ? L"AMD64" : L"x86") + L" " + Quoted(InstalledComponentFile(arch)),
-                 60000);
+  const ProgramRun run = RunProgram(Quoted(SystemFolderOf(arch) + L"\\cscript.exe") + L" //nologo " + Quoted(script) +
+                                        L" " + (Is64(arch) ? L"AMD64" : L"x86") + L" " + Quoted(componentFile),
+                                    60000);
   // cscript ends with 0 even when the script died, so its summary line decides.
   const std::string output = run.output;
   const std::size_t lastLine = output.find_last_of('\n', output.size() > 1 ? output.size() - 2 : 0);
@@ -171,9 +158,14 @@ std::wstring ScriptHostProblem(Arch arch) {
          (run.finished ? L"" : L", ended after the time limit") + L", output:\n" + Widened(output);
 }
 
-std::wstring CancelledSampleProblem(Arch arch) {
+std::wstring ScriptSampleCommand(Arch host, const wchar_t *script) {
+  return Quoted(SystemFolderOf(host) + L"\\cscript.exe") + L" //nologo " +
+         Quoted(std::wstring(kBuildRoot) + L"\\dist\\NormDialog-" + PackageVersion() + L"\\samples\\" + script);
+}
+
+std::wstring CancelledSampleProblem(const std::wstring &commandLine) {
   bool pressed = false;
-  const ProgramRun run = RunProgram(Quoted(SampleProgram(arch)), 60000, [&] {
+  const ProgramRun run = RunProgram(commandLine, 60000, [&] {
     const HWND dialog = FindWindowW(nullptr, kSampleCaption);
     HWND cancel = nullptr;
     if (dialog != nullptr) {
@@ -189,30 +181,35 @@ std::wstring CancelledSampleProblem(Arch arch) {
   if (run.started && run.finished && pressed && run.exitCode == 0 && run.output == "Cancelled\n") {
     return L"";
   }
-  return L"sample (" + std::wstring(ArchName(arch)) + L"): " +
-         (pressed ? L"Cancel pressed" : L"no dialog with Cancel seen") + L", exit code " +
-         std::to_wstring(run.exitCode) + (run.finished ? L"" : L", ended after the time limit") + L", output:\n" +
-         Widened(run.output);
+  return L"sample " + commandLine + L": " + (pressed ? L"Cancel pressed" : L"no dialog with Cancel seen") +
+         L", exit code " + std::to_wstring(run.exitCode) + (run.finished ? L"" : L", ended after the time limit") +
+         L", output:\n" + Widened(run.output);
 }
 
-RegistryItems MachineClasses(const std::wstring &componentFile) {
+std::wstring ScriptSampleFailure(Arch host, const wchar_t *script) {
+  const ProgramRun run = RunProgram(ScriptSampleCommand(host, script), 60000);
+  return run.finished && run.exitCode == 1 ? Widened(run.output) : L"";
+}
+
+void RemoveFolder(const std::wstring &folder) {
+  // SHFileOperation wants the path ended by two NULs.
+  const std::wstring from = folder + L'\0';
+  SHFILEOPSTRUCTW operation{};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_NO_UI;
+  SHFileOperationW(&operation);
+}
+
+RegistryItems MachineClasses() {
   const std::wstring classes = L"Software\\Classes";
+  const std::wstring installer = classes + L"\\Installer";
   const RegistrySnapshot snapshot(HKEY_LOCAL_MACHINE, classes);
   RegistryItems items;
   for (const auto &[path, data] : snapshot.items()) {
-    const std::wstring installer = classes + L"\\Installer";
-    if (path == installer || StartsWith(path, installer + L"\\")) {
-      continue;
+    if (path != installer && !StartsWith(path, installer + L"\\")) {
+      items[path] = data;
     }
-    std::wstring text = Replaced(Replaced(data, componentFile, L"<file>"),
-                                 componentFile.empty() ? L"" : FolderOf(componentFile), L"<folder>");
-    // The installer writes a folder with its closing backslash (the text ends in its NUL).
-    const std::wstring folderWithBackslash(L"<folder>\\\0", 10);
-    if (text.size() >= folderWithBackslash.size() &&
-        text.compare(text.size() - folderWithBackslash.size(), folderWithBackslash.size(), folderWithBackslash) == 0) {
-      text.erase(text.size() - 2, 1);
-    }
-    items[path] = text;
   }
   return items;
 }

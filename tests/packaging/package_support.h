@@ -24,9 +24,14 @@ std::wstring OlderPackageFile(Arch arch);
 std::wstring PackageVersion(); // "major.minor.patch" of this version
 std::wstring OlderPackageVersion();
 
-std::wstring BuiltComponentFile(Arch arch);     // the build's Vostrel.ocx
-std::wstring InstalledComponentFile(Arch arch); // where the package puts it
+// The packages of this version as a second make of the release, in another folder, gave them.
+std::wstring RemadePackageFile(Arch arch);
+
+std::wstring InstalledComponentFile(Arch arch); // where a package puts the file of that bitness
 std::wstring SampleProgram(Arch arch);          // the bundle's C++ sample, built by the fixture
+// The same sample built to use the control without registration, the bundle's Vostrel.ocx and
+// its assembly manifest beside it.
+std::wstring RegistrationFreeSampleProgram(Arch arch);
 
 // Runs msiexec quietly with the given arguments ("/i file", "/x file"); returns its exit code.
 DWORD Msiexec(const std::wstring &arguments);
@@ -37,18 +42,29 @@ std::wstring InstalledVersion(const std::wstring &productCode);
 // Removes every installed product of both families: what a failed test left.
 void RemoveInstalledProducts();
 
-// Empty when the script host of the bitness created and used the installed control; else what
-// failed, with the script's output.
-std::wstring ScriptHostProblem(Arch arch);
-// Empty when the C++ sample of the bitness showed its dialog, was cancelled through the dialog's
-// Cancel button and reported it; else what failed.
-std::wstring CancelledSampleProblem(Arch arch);
+// Empty when the script host of the bitness created and used the installed control, its class
+// leading to `componentFile`; else what failed, with the script's output.
+std::wstring ScriptHostProblem(Arch arch, const std::wstring &componentFile);
+inline std::wstring ScriptHostProblem(Arch arch) { return ScriptHostProblem(arch, InstalledComponentFile(arch)); }
+// Empty when the sample run by `commandLine` showed its dialog, was cancelled through the
+// dialog's Cancel button and reported it; else what failed.
+std::wstring CancelledSampleProblem(const std::wstring &commandLine);
+inline std::wstring CancelledSampleProblem(Arch arch) {
+  return CancelledSampleProblem(L"\"" + SampleProgram(arch) + L"\"");
+}
+// The bundle's script sample (show_open.vbs or show_open.js) run by the script host of `host`.
+std::wstring ScriptSampleCommand(Arch host, const wchar_t *script);
+// What the script sample printed when it ended with 1, as it does when the control fails; empty
+// when it did not.
+std::wstring ScriptSampleFailure(Arch host, const wchar_t *script);
+
+// Removes a folder with everything in it, if there is one.
+void RemoveFolder(const std::wstring &folder);
 
 // The machine's classes (64-bit view, both bitnesses' roots) without the installer's own records
-// below Classes\Installer, and with the component file's path and folder named by placeholders,
-// so a package's registration and regsvr32's of another copy compare.
+// below Classes\Installer.
 using RegistryItems = std::map<std::wstring, std::wstring>;
-RegistryItems MachineClasses(const std::wstring &componentFile = L"");
+RegistryItems MachineClasses();
 std::wstring DifferencesBetween(const RegistryItems &before, const RegistryItems &after);
 
 // The keys of the programs list, and every file and folder in both Program Files folders.
