@@ -46,7 +46,7 @@ void frmCD::cmdOpen_Click() {
     settings.FileNames.pop_back();
     UnloadWindow();
   } else {
-    ShowMessage(L"No Files Selected");
+    ShowMessage(L"No Files Selected", hWnd());
   }
 }
 

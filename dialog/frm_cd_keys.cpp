@@ -49,10 +49,10 @@ void frmCD::cboPath_KeyPress(int &KeyAscii) {
   }
   KeyAscii = 0;
   // A mistyped path must not empty the list or join the path list: the user is told and can
-  // correct it.
+  // correct it. The dialog's own messages are modal to it, whichever window is active.
   const std::wstring typed = cboPath.Text();
   if (!FolderExists(typed)) {
-    ShowMessage(L"Not a valid Directory");
+    ShowMessage(L"Not a valid Directory", hWnd());
     return;
   }
   ShowFolder(typed);

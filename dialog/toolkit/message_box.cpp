@@ -2,13 +2,15 @@
 
 #include "dialog/toolkit/toolkit_module.h"
 
-#include <windows.h>
-
 #include <string>
 
 void ShowMessage(std::wstring_view text) {
+  // Owned by the host's active window, so the host cannot be used until the box is closed.
+  ShowMessage(text, GetActiveWindow());
+}
+
+void ShowMessage(std::wstring_view text, HWND owner) {
   const std::wstring message(text);
   const ToolkitControlsScope controls;
-  // Owned by the host's active window, so the host cannot be used until the box is closed.
-  MessageBoxW(GetActiveWindow(), message.c_str(), L"Vostrel", MB_OK);
+  MessageBoxW(owner, message.c_str(), L"Vostrel", MB_OK);
 }
