@@ -79,23 +79,6 @@ std::wstring ToolTipTextOf(const frmCD &form, HWND button) {
   return search.text;
 }
 
-// The button's face as it draws itself.
-BitmapPixels FaceOf(HWND button) {
-  RECT face;
-  GetClientRect(button, &face);
-  HDC screen = GetDC(button);
-  HDC canvas = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, face.right, face.bottom);
-  ReleaseDC(button, screen);
-  const HGDIOBJ previous = SelectObject(canvas, bitmap);
-  SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT | PRF_ERASEBKGND);
-  SelectObject(canvas, previous);
-  DeleteDC(canvas);
-  BitmapPixels pixels = PixelsOf(bitmap);
-  DeleteObject(bitmap);
-  return pixels;
-}
-
 // oleacc hands its objects out through COM.
 struct Apartment {
   Apartment() { EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
@@ -121,9 +104,9 @@ TEST(AccessibleNames, ThePictureButtonsShowTheirNamesAsTooltipsAndNotOnTheirFace
       continue;
     SCOPED_TRACE(named.control);
     EXPECT_EQ(ToolTipTextOf(*form, button), named.name);
-    const BitmapPixels withName = FaceOf(button);
+    const BitmapPixels withName = ClientPixelsOf(button, ClientCapture::Printed);
     SetWindowTextW(button, L"");
-    EXPECT_EQ(FaceOf(button), withName) << "the name is not drawn";
+    EXPECT_EQ(ClientPixelsOf(button, ClientCapture::Printed), withName) << "the name is not drawn";
     SetWindowTextW(button, named.name);
   }
 }
@@ -135,14 +118,22 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
   HWND tip = nullptr;
   RunModal(*form,
            {[&] {
+              // From somewhere else first: a cursor that is already where it is sent moves nowhere,
+              // and the tooltip sees no mouse come to rest on its button.
               MakeActive(*form);
+              SetCursorPos(0, 0);
+            },
+            [&] {
               RECT face;
               GetWindowRect(form->cmdBack.hWnd(), &face);
               const POINT centre = CentreOf(face);
-              SetCursorPos(centre.x, centre.y);
-              POINT client = centre;
-              ScreenToClient(form->cmdBack.hWnd(), &client);
-              PostMessageW(form->cmdBack.hWnd(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+              // The mouse's own input, as the system delivers it to the window under it.
+              INPUT move{};
+              move.type = INPUT_MOUSE;
+              move.mi.dx = MulDiv(centre.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+              move.mi.dy = MulDiv(centre.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+              move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+              SendInput(1, &move, sizeof(move));
             },
             [&] {
               // Shown after the tooltip's delay: waited for, up to the time limit.

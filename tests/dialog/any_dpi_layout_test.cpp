@@ -131,29 +131,12 @@ Found FindPicture(const BitmapPixels &button, const BitmapPixels &picture, int f
   return best;
 }
 
-// The window's client area as drawn on the screen.
-BitmapPixels DrawnClient(HWND button) {
-  RECT face;
-  GetClientRect(button, &face);
-  HDC screen = GetDC(button);
-  HDC canvas = CreateCompatibleDC(screen);
-  HBITMAP copy = CreateCompatibleBitmap(screen, face.right, face.bottom);
-  const HGDIOBJ previous = SelectObject(canvas, copy);
-  BitBlt(canvas, 0, 0, face.right, face.bottom, screen, 0, 0, SRCCOPY);
-  SelectObject(canvas, previous);
-  DeleteDC(canvas);
-  ReleaseDC(button, screen);
-  BitmapPixels pixels = PixelsOf(copy);
-  DeleteObject(copy);
-  return pixels;
-}
-
 TEST_F(DialogAtAnyDpi, EveryButtonPictureLiesInTheMiddleOfItsButton) {
   constexpr int kFrame = 2; // the button's raised edge
   for (const PictureButton *button : {&form->cmdBack, &form->cmdList, &form->cmdReport}) {
     SCOPED_TRACE(NameOf(button->hWnd()));
     RedrawWindow(button->hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const BitmapPixels drawn = DrawnClient(button->hWnd());
+    const BitmapPixels drawn = ClientPixelsOf(button->hWnd(), ClientCapture::AsShown);
     const BitmapPixels picture = PixelsOf(button->Picture().Handle());
     ASSERT_GT(picture.width, 0);
     const Found found = FindPicture(drawn, picture, kFrame);
@@ -201,7 +184,7 @@ TEST_F(DialogAtAnyDpi, TheListDrawsTheFolderIconAsDrawnForTheDpi) {
   }
   ListView_SetItemState(form->LV.hWnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   RedrawWindow(form->LV.hWnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  const Found found = FindPicture(DrawnClient(form->LV.hWnd()), folder, 0);
+  const Found found = FindPicture(ClientPixelsOf(form->LV.hWnd(), ClientCapture::AsShown), folder, 0);
   EXPECT_GE(found.matching, 0.98) << "at " << found.x << "," << found.y;
   RECT icon{};
   icon.left = LVIR_ICON;

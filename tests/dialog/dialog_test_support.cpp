@@ -2,6 +2,7 @@
 
 #include "dialog/toolkit/twips.h"
 #include "dialog/toolkit/window_text.h"
+#include "win/unique_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -152,3 +153,19 @@ std::wstring ClassNameOf(HWND window) {
 }
 
 std::wstring TextOf(HWND window) { return WindowTextOf(window); }
+
+BitmapPixels ClientPixelsOf(HWND window, ClientCapture how) {
+  RECT client;
+  GetClientRect(window, &client);
+  const UniqueWindowDC screen = WindowDCOf(window);
+  const UniqueDC canvas(CreateCompatibleDC(screen.get().handle));
+  const UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get().handle, client.right, client.bottom));
+  {
+    const SelectionRestore selected = SelectInto(canvas.get(), bitmap.get());
+    if (how == ClientCapture::Printed)
+      SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.get()), PRF_CLIENT | PRF_ERASEBKGND);
+    else
+      BitBlt(canvas.get(), 0, 0, client.right, client.bottom, screen.get().handle, 0, 0, SRCCOPY);
+  }
+  return PixelsOf(bitmap.get());
+}

@@ -73,6 +73,10 @@ struct BitmapPixels {
   friend bool operator==(const BitmapPixels &, const BitmapPixels &) = default;
 };
 BitmapPixels PixelsOf(HBITMAP bitmap);
+// A window's client area: as the window draws it into a memory DC (WM_PRINTCLIENT), or as it
+// stands on the screen.
+enum class ClientCapture { Printed, AsShown };
+BitmapPixels ClientPixelsOf(HWND window, ClientCapture how);
 
 std::wstring ClassNameOf(HWND window);
 std::wstring TextOf(HWND window);
