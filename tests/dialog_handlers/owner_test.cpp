@@ -29,6 +29,9 @@ TEST_F(OwnerTest, TheWindowActiveAtTheCallOwnsTheDialogAndIsDisabledUntilItClose
     SCOPED_TRACE(TextOf(active->get()));
     // Wine's X11 driver hands on the focus changes of the last dialog's close as the X server
     // reports them, which on a busy machine can be a while later: they land before this round.
+    // Without a window manager the X server gives the focus of a window that goes to the window
+    // under the pointer, which Wine then activates: the pointer stays off the host's forms.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     PumpHostMessages(300);
     SetActiveWindow(active->get());
     ASSERT_EQ(GetActiveWindow(), active->get());
