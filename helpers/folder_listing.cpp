@@ -135,11 +135,8 @@ std::vector<std::wstring> ListFolder(std::wstring_view path, bool foldersOnly, s
 }
 
 bool FolderExists(std::wstring_view path) {
-  // The system's calls see a path up to its first NUL: a text with one names something else.
-  if (path.find(L'\0') != std::wstring_view::npos)
-    return false;
-  const DWORD attributes = GetFileAttributesW(FileSystemPath(WithBackslash(path)).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::optional<std::wstring> asked = AskablePath(WithBackslash(path));
+  return asked && IsFolderAttributes(GetFileAttributesW(asked->c_str()));
 }
 
 std::vector<std::wstring> GetDriveRoots() {

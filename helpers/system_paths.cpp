@@ -29,3 +29,17 @@ std::wstring FileSystemPath(std::wstring_view path) {
 std::wstring HostPath(std::wstring_view path) {
   return HostPath(path, NeedsCurrentFolder(path) ? CurrentFolder() : std::wstring());
 }
+
+std::optional<std::wstring> AskablePath(std::wstring_view path) {
+  constexpr std::size_t kLongestSystemPath = 32767;
+  if (path.find(L'\0') != std::wstring_view::npos || path.size() > kLongestSystemPath)
+    return std::nullopt;
+  std::wstring asked = FileSystemPath(path);
+  if (asked.size() > kLongestSystemPath)
+    return std::nullopt;
+  return asked;
+}
+
+bool IsFolderAttributes(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}

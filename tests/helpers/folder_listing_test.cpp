@@ -195,3 +195,19 @@ TEST(GetDriveRoots, GivesTheRootsThenEmptyTexts) {
 }
 
 } // namespace
+
+// What the path box's Enter asks: a folder, not a file, nothing missing, and nothing longer than
+// any path, which some systems answer for once its "." parts are gone.
+TEST(FolderExists, FindsFoldersOnlyAndNothingPastTheLongestPath) {
+  const TempFolder folder;
+  const std::wstring file = folder.AddFile(L"a.txt");
+  EXPECT_TRUE(FolderExists(folder.Path()));
+  EXPECT_TRUE(FolderExists(folder.Path() + L"\\"));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_FALSE(FolderExists(folder.Path() + L"\\missing"));
+  EXPECT_FALSE(FolderExists(folder.Path() + std::wstring(L"\0x", 2)));
+  std::wstring padded = folder.Path();
+  while (padded.size() < 32768)
+    padded += L"\\.";
+  EXPECT_FALSE(FolderExists(padded));
+}
