@@ -9,7 +9,7 @@
 #   NormDialog-<version>-symbols.zip    the files' debug information
 #   NormDialog-<version>-x86.msi, -x64.msi
 # The output is the same bit for bit for the same commit, wherever and whenever it is made: every
-# time stamp is SOURCE_DATE_EPOCH (default: the commit's time).
+# time stamp is SOURCE_DATE_EPOCH (default: the commit's time, see lib/source-date.sh).
 # With NORMDIALOG_SIGN_PFX (a PFX file) and NORMDIALOG_SIGN_PASSWORD_FILE (a file holding its
 # password), both component files are signed before packaging and both packages after.
 set -euo pipefail
@@ -30,10 +30,10 @@ for flavour in win32 win64; do
     [ -f "$build/$flavour/$file" ] || { echo "make-packages: $build/$flavour/$file is not built" >&2; exit 1; }
   done
 done
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
-    { echo "make-packages: not a git checkout; set SOURCE_DATE_EPOCH" >&2; exit 1; }
-fi
+# shellcheck source=lib/source-date.sh
+. "$root/scripts/lib/source-date.sh"
+SOURCE_DATE_EPOCH=$(source_date_epoch "$root" "$build") ||
+  { echo "make-packages: no source file to date the release by; set SOURCE_DATE_EPOCH" >&2; exit 1; }
 export SOURCE_DATE_EPOCH TZ=UTC
 
 signing=no

@@ -43,5 +43,41 @@ expect_failure "Wine missing" \
   env PATH=/nonexistent /bin/bash -c ". '$session' && start_wine_prefix '$scratch/prefix' '$scratch/prefix.log'"
 rm -rf "$scratch"
 
+# The time a release is dated with, in the kinds of source tree a release is made from.
+expect_output() {
+  local what=$1 wanted=$2 got
+  shift 2
+  got=$("$@" 2>&1) || got="failed: $got"
+  if [ "$got" = "$wanted" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what: gave '$got', wanted '$wanted'"
+  fi
+}
+dating=$root/scripts/lib/source-date.sh
+scratch=$(mktemp -d)
+mkdir -p "$scratch/tree/src" "$scratch/tree/build"
+echo source >"$scratch/tree/src/a.cpp"
+echo source >"$scratch/tree/b.txt"
+touch -d @1500000000 "$scratch/tree/src/a.cpp" "$scratch/tree/src"
+touch -d @1500000900 "$scratch/tree/b.txt"
+touch -d @1900000000 "$scratch/tree/build/newer-output"
+mkdir -p "$scratch/tree/out" && touch -d @1900000000 "$scratch/tree/out/newer-output"
+expect_output "a tree without history: its newest source file" 1500000900 \
+  env -u SOURCE_DATE_EPOCH bash -c ". '$dating' && source_date_epoch '$scratch/tree' '$scratch/tree/out'"
+expect_output "a build folder of another name is left out when named" 1500000900 \
+  env -u SOURCE_DATE_EPOCH bash -c ". '$dating' && source_date_epoch '$scratch/tree' '$scratch/tree/out'"
+expect_output "SOURCE_DATE_EPOCH wins" 1234 \
+  env SOURCE_DATE_EPOCH=1234 bash -c ". '$dating' && source_date_epoch '$scratch/tree'"
+git -C "$scratch/tree" init -q && git -C "$scratch/tree" add src b.txt &&
+  GIT_COMMITTER_DATE=@1600000000 git -C "$scratch/tree" -c user.name=t -c user.email=t@t commit -q -m t
+# A checkout owned by another account, as a checkout made by one user and built by another (only
+# root can give a folder away; as another user the checkout is the user's own).
+[ "$(id -u)" -ne 0 ] || chown -R nobody "$scratch/tree"
+expect_output "a checkout: its last commit, whoever owns it" 1600000000 \
+  env -u SOURCE_DATE_EPOCH bash -c ". '$dating' && source_date_epoch '$scratch/tree'"
+rm -rf "$scratch"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
