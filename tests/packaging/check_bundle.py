@@ -7,7 +7,7 @@ The release as the packaging fixture made it:
   Windows programs; the assembly manifests name the class the packages register;
 - every file of the release is signed with the fixture's certificate, and the release made again
   in another folder is the same bit for bit, names no build folder and dates every entry at the
-  commit;
+  release's time (the commit's, as scripts/lib/source-date.sh finds it);
 - the packages keep the Windows Installer rules they rely on (no validator runs here): 64-bit
   components only in the x64 package and each in its bitness's folder, one key path of the
   component's own per component, component identifiers unique, the same in both packages for the
@@ -49,8 +49,9 @@ again = os.path.join(build, "packaging-tests", "again")
 signing = os.path.join(build, "packaging-tests", "signing")
 bundle = os.path.join(dist, name)
 arches = {"x86": ("win32", 0x14C, "x86"), "x64": ("win64", 0x8664, "amd64")}
-commit_time = int(subprocess.run(["git", "-C", root, "log", "-1", "--format=%ct"], capture_output=True, text=True,
-                                 check=True).stdout)
+# The time the release is dated with, found as the release finds it.
+release_time = int(subprocess.run(["bash", "-c", '. "$1/scripts/lib/source-date.sh" && source_date_epoch "$1" "$2"',
+                                   "source-date", root, build], capture_output=True, text=True, check=True).stdout)
 
 # The bundle's files, and where each comes from (None: made by the release).
 samples = os.path.join(root, "packaging", "samples")
@@ -79,9 +80,9 @@ def zip_entries(archive, top):
     with zipfile.ZipFile(archive) as zipped:
         check(all(entry.filename.startswith(top + "/") for entry in zipped.infolist()),
               os.path.basename(archive) + " holds entries outside " + top + "/")
-        stamp = datetime.datetime.fromtimestamp(commit_time, datetime.timezone.utc)
+        stamp = datetime.datetime.fromtimestamp(release_time, datetime.timezone.utc)
         check(all(entry.date_time[:5] == stamp.timetuple()[:5] for entry in zipped.infolist()),
-              os.path.basename(archive) + ": an entry is not dated at the commit")
+              os.path.basename(archive) + ": an entry is not dated at the release's time")
         return {entry.filename[len(top) + 1:]: zipped.read(entry) for entry in zipped.infolist()
                 if not entry.filename.endswith("/")}
 
@@ -122,7 +123,7 @@ for arch, (flavour, machine_code, processor) in arches.items():
     machine, subsystem, stamp, shipped_sections = sections(shipped)
     check(machine == machine_code, arch + "/Vostrel.ocx is not of its bitness")
     check(subsystem == 2, arch + "/Vostrel.ocx is not for the Windows GUI subsystem")
-    check(stamp in (0, commit_time), arch + "/Vostrel.ocx is dated at another time than the commit")
+    check(stamp in (0, release_time), arch + "/Vostrel.ocx is dated at another time than the release's")
     check(not any(section.startswith(".debug") for section in shipped_sections), arch + "/Vostrel.ocx keeps debug sections")
     link = shipped_sections.get(".gnu_debuglink", b"")
     debug = symbols.get(arch + "/Vostrel.ocx.debug", b"")
