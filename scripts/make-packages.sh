@@ -64,12 +64,9 @@ rm -rf "$bundle" "$work" "$output/$name.zip" "$output/$name-symbols.zip" "$outpu
 mkdir -p "$bundle"/{x86,x64,include,docs,samples} "$work/symbols"/{x86,x64}
 
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
-run_wine() {
-  local log=$work/wine.log code=0
-  "$@" >"$log" 2>&1 </dev/null || code=$?
-  cat "$log"
-  return "$code"
-}
+# Wine programs run as the tests run theirs: their output handed on once they have ended (Wine's
+# helper processes would hold a pipe open), and a start that Wine drops without a word made again.
+run_wine() { "$root/cmake/run-under-wine.sh" "$@"; }
 # Each component file stripped, its debug information kept beside it in the symbols and linked
 # to it by name and checksum.
 while read -r flavour arch target loader; do
