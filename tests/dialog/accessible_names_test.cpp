@@ -34,6 +34,14 @@ const Named kNamed[] = {
     {"cmdReport", &WindowOf<&frmCD::cmdReport>, L"Details"},
 };
 
+// The child id that asks an accessible object about itself.
+VARIANT Self() {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
 // The name oleacc gives the control's client object. (Wine's oleacc gives every window the client
 // role, whatever its class, so the role is left to Windows.)
 std::wstring AccessibleNameOf(HWND window) {
@@ -46,11 +54,8 @@ std::wstring AccessibleNameOf(HWND window) {
   EXPECT_EQ(got, S_OK);
   if (FAILED(got))
     return found;
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
   UniqueBstr name;
-  if (object->get_accName(self, name.put()) == S_OK)
+  if (object->get_accName(Self(), name.put()) == S_OK)
     found = name.view();
   return found;
 }
@@ -151,9 +156,7 @@ private:
 TEST(AccessibleNames, WithoutTheAnnotationServiceTheControlsOwnObjectsNameThemAndGoWhenReleased) {
   const Apartment apartment;
   ASSERT_FALSE(ComObjectsAlive());
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
+  const VARIANT self = Self();
   std::vector<ComPtr<IAccessible>> held;
   {
     const AnnotationServiceRefused refused;
