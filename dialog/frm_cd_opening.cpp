@@ -122,7 +122,7 @@ void frmCD::ShowFolder(const std::wstring &named) {
     read = std::make_unique<FolderRead>(path, foldersOnly, CurrentPattern);
   }
   FolderEntries listed = read->Take(&BusySpell::LookAtQueue);
-  read.reset();
+  // The reading's thread has ended its work; its end is waited for once the list is set up.
   if (listed.entries.empty()) {
     SetMousePointer(PointerShape::Default);
     return;
@@ -134,6 +134,7 @@ void frmCD::ShowFolder(const std::wstring &named) {
   ListItemCollection &items = LV.ListItems();
   items.Assign(std::move(listed.names), std::move(records));
   items.Prepare(&BusySpell::LookAtQueue);
+  read.reset();
 
   const ListItem first = items(1);
   LV.SetSelectedItem(first);
