@@ -136,7 +136,11 @@ private:
   static DWORD ViewStyleOf(ViewMode view);
   void SyncItemCount(const std::function<void()> *look = nullptr);
   void PrepareItemMetrics();
+  void MeasureLabels(const std::function<void()> *look);
+  // Gives list view's columns their width and has the control lay out its scroll bar for it.
   void ApplyListColumnWidth();
+  // The width alone; true when it changed, and the control has yet to learn its item count again.
+  bool SetListColumnWidth();
   // The header's texts, which the list draws itself (see list_view_columns.cpp).
   void DrawHeaderTextHere(int column) const;
   void DrawHeaderText(const DRAWITEMSTRUCT &item) const;

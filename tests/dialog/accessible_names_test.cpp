@@ -4,6 +4,7 @@
 #include "tests/dialog/dialog_test_support.h"
 
 #include "win/automation.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <oleacc.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@ struct Named {
   const wchar_t *name;
 };
 
+void PrintTo(const Named &named, std::ostream *out) { *out << named.control; }
+
 template <auto member> HWND WindowOf(const frmCD &form) { return (form.*member).hWnd(); }
 
 const Named kNamed[] = {
@@ -32,6 +36,14 @@ const Named kNamed[] = {
     {"cmdList", &WindowOf<&frmCD::cmdList>, L"List"},
     {"cmdReport", &WindowOf<&frmCD::cmdReport>, L"Details"},
 };
+
+// The child id that asks an accessible object about itself.
+VARIANT Self() {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
 
 // The name oleacc gives the control's client object. (Wine's oleacc gives every window the client
 // role, whatever its class, so the role is left to Windows.)
@@ -45,11 +57,8 @@ std::wstring AccessibleNameOf(HWND window) {
   EXPECT_EQ(got, S_OK);
   if (FAILED(got))
     return found;
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
   UniqueBstr name;
-  if (object->get_accName(self, name.put()) == S_OK)
+  if (object->get_accName(Self(), name.put()) == S_OK)
     found = name.view();
   return found;
 }
@@ -97,6 +106,95 @@ TEST(AccessibleNames, TheListAndThePictureButtonsHaveNames) {
   }
 }
 
+// The boxes named by their labels, with the shortcuts read for them.
+struct Labelled {
+  const char *control;
+  HWND (*window)(const frmCD &);
+  const wchar_t *name;
+  const wchar_t *shortcut;
+};
+
+const Labelled kLabelled[] = {
+    {"cboPath", &WindowOf<&frmCD::cboPath>, L"Look in:", L"Alt+I"},
+    {"txtFilename", &WindowOf<&frmCD::txtFilename>, L"Filename:", L"Alt+N"},
+    {"cboFilter", &WindowOf<&frmCD::cboFilter>, L"Files of Type:", L"Alt+T"},
+};
+
+// The system's annotation service, which the toolkit asks to carry the names.
+constexpr CLSID kAccPropServicesClass = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+
+// Makes no annotation service, as on a system without one.
+class NoAnnotationService final : public ComObject<IClassFactory> {
+public:
+  STDMETHODIMP CreateInstance(IUnknown *, REFIID, void **object) noexcept override {
+    if (object != nullptr)
+      *object = nullptr;
+    return CLASS_E_CLASSNOTAVAILABLE;
+  }
+  STDMETHODIMP LockServer(BOOL) noexcept override { return S_OK; }
+};
+
+// While it lives, the thread's apartment makes no annotation service: a class object registered
+// in it is what CoCreateInstance finds first.
+class AnnotationServiceRefused {
+public:
+  AnnotationServiceRefused() {
+    EXPECT_EQ(CoRegisterClassObject(kAccPropServicesClass, factory_.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                    &cookie_),
+              S_OK);
+  }
+  ~AnnotationServiceRefused() { CoRevokeClassObject(cookie_); }
+  AnnotationServiceRefused(const AnnotationServiceRefused &) = delete;
+  AnnotationServiceRefused &operator=(const AnnotationServiceRefused &) = delete;
+
+private:
+  ComPtr<IClassFactory> factory_ = Make<NoAnnotationService>();
+  DWORD cookie_ = 0;
+};
+
+// Without the annotation service (Wine's carries the names, so the test refuses it) each box
+// answers WM_GETOBJECT with an object of its own: the same name and shortcut, one identity for
+// IAccessible, IDispatch and IOleWindow. A screen reader may hold it past the dialog: it then
+// answers nothing, keeps the module that holds its code loaded, and is freed once let go.
+TEST(AccessibleNames, WithoutTheAnnotationServiceTheControlsOwnObjectsNameThemAndGoWhenReleased) {
+  const Apartment apartment;
+  ASSERT_FALSE(ComObjectsAlive());
+  const VARIANT self = Self();
+  std::vector<ComPtr<IAccessible>> held;
+  {
+    const AnnotationServiceRefused refused;
+    const auto form = LoadedDialogWithSampleItems();
+    for (const Labelled &labelled : kLabelled) {
+      SCOPED_TRACE(labelled.control);
+      const HWND window = labelled.window(*form);
+      ComPtr<IAccessible> object;
+      ASSERT_EQ(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                           object.put_void()),
+                S_OK);
+      UniqueBstr name;
+      UniqueBstr shortcut;
+      EXPECT_EQ(object->get_accName(self, name.put()), S_OK);
+      EXPECT_EQ(name.view(), labelled.name);
+      EXPECT_EQ(object->get_accKeyboardShortcut(self, shortcut.put()), S_OK);
+      EXPECT_EQ(shortcut.view(), labelled.shortcut);
+      HWND answered = nullptr;
+      EXPECT_EQ(object.as<IOleWindow>()->GetWindow(&answered), S_OK);
+      EXPECT_EQ(answered, window);
+      EXPECT_EQ(object.as<IDispatch>().as<IUnknown>().get(), object.as<IUnknown>().get());
+      held.push_back(std::move(object));
+    }
+  }
+  EXPECT_TRUE(ComObjectsAlive()) << "the reader still holds the boxes' objects";
+  for (const ComPtr<IAccessible> &object : held) {
+    UniqueBstr name;
+    EXPECT_EQ(object->get_accName(self, name.put()), RPC_E_DISCONNECTED) << "its window has gone";
+    HWND answered = nullptr;
+    EXPECT_EQ(object.as<IOleWindow>()->GetWindow(&answered), RPC_E_DISCONNECTED);
+  }
+  held.clear();
+  EXPECT_FALSE(ComObjectsAlive()) << "the objects went with the reader's last references";
+}
+
 TEST(AccessibleNames, ThePictureButtonsShowTheirNamesAsTooltipsAndNotOnTheirFaces) {
   const auto form = LoadedDialogWithSampleItems();
   ShowWindow(form->hWnd(), SW_SHOWNOACTIVATE);
@@ -114,9 +212,14 @@ TEST(AccessibleNames, ThePictureButtonsShowTheirNamesAsTooltipsAndNotOnTheirFace
   }
 }
 
-// The mouse resting on a button brings up its tooltip, which tells what the button does.
-TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
+// The mouse resting on a button brings up its tooltip, which tells what the button does: the
+// buttons' tools share the form's one tooltip window, and each shows its own text.
+class TooltipUnderTheMouse : public testing::TestWithParam<Named> {};
+
+TEST_P(TooltipUnderTheMouse, ComesUpWithTheButtonsTextWhenTheMouseRestsOnIt) {
+  const Named &named = GetParam();
   const auto form = LoadedDialogWithSampleItems();
+  const HWND button = named.window(*form);
   std::wstring shown;
   HWND tip = nullptr;
   RunModal(*form,
@@ -128,7 +231,7 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
             },
             [&] {
               RECT face;
-              GetWindowRect(form->cmdBack.hWnd(), &face);
+              GetWindowRect(button, &face);
               const POINT centre = CentreOf(face);
               // The mouse's own input, as the system delivers it to the window under it.
               INPUT move{};
@@ -149,7 +252,7 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
                   tool.cbSize = sizeof(tool);
                   tool.lpszText = buffer.data();
                   if (SendMessageW(window, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
-                      tool.uId == reinterpret_cast<UINT_PTR>(form->cmdBack.hWnd()))
+                      tool.uId == reinterpret_cast<UINT_PTR>(button))
                     shown = buffer.data();
                 }
               }
@@ -157,8 +260,11 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
             }},
            AfterLastStep::Unload, 5000);
   EXPECT_NE(tip, nullptr) << "no tooltip came up";
-  EXPECT_EQ(shown, L"Up One Level");
+  EXPECT_EQ(shown, named.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureButtons, TooltipUnderTheMouse, testing::Values(kNamed[1], kNamed[2], kNamed[3]),
+                         [](const testing::TestParamInfo<Named> &info) { return std::string(info.param.control); });
 
 // The access keys' letters are underlined: each caption drawn with its "&" differs from the same
 // text drawn without it only in the rows of one line below the text. (Wine draws keyboard cues
