@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,28 @@ namespace {
 constexpr int kListItemPadding = 26;
 constexpr int kNarrowestListColumn = 64;
 constexpr std::size_t kItemsBetweenLooks = 1 << 16;
+
+// The wider of widest and the label the format makes of the name (the name itself without a
+// format). label is the buffer the label is made in, so that measuring allocates nothing per name.
+int WiderLabel(LabelWidthMeter &meter, LabelFormat format, int widest, std::wstring_view name, std::wstring &label) {
+  if (format == nullptr)
+    return std::max(widest, meter.Width(name));
+  // A format changes letter case only: a name no wider in any spelling than the widest label so
+  // far cannot be the widest, and most names of a big folder need no label made.
+  if (meter.WidestSpelling(name) <= widest)
+    return widest;
+  label.assign(name);
+  format(label, label.data());
+  return std::max(widest, meter.Width(label));
+}
+
+// A label measure's own copy of the font, with the meter on it and its label buffer.
+struct LabelMeasuring {
+  explicit LabelMeasuring(const LOGFONTW &description) : font(CreateFontIndirectW(&description)), meter(font.get()) {}
+  UniqueFont font;
+  LabelWidthMeter meter;
+  std::wstring label;
+};
 } // namespace
 
 DWORD ListView::ViewStyleOf(ViewMode view) {
@@ -70,22 +93,24 @@ void ListView::MeasureLabels(const std::function<void()> *look) {
   if (measuredItems_ >= items_.size())
     return;
   LabelWidthMeter meter(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
-  std::wstring label; // one buffer for every label, so measuring allocates nothing per item
+  std::wstring label;
   for (; measuredItems_ < items_.size(); ++measuredItems_) {
     if (look != nullptr && *look && measuredItems_ % kItemsBetweenLooks == kItemsBetweenLooks - 1)
       (*look)();
-    const ItemRecord &record = items_[measuredItems_];
-    if (labelFormat_ == nullptr) {
-      widestLabel_ = std::max(widestLabel_, meter.Width(NameOf(record)));
-      continue;
-    }
-    // A format changes letter case only: a name no wider in any spelling than the widest label
-    // so far cannot be the widest, and most names of a big folder need no label made.
-    if (meter.WidestSpelling(NameOf(record)) <= widestLabel_)
-      continue;
-    WriteLabel(record, label);
-    widestLabel_ = std::max(widestLabel_, meter.Width(label));
+    widestLabel_ = WiderLabel(meter, labelFormat_, widestLabel_, NameOf(items_[measuredItems_]), label);
   }
+}
+
+NameMeasure ListView::LabelMeasure() {
+  LOGFONTW description{};
+  const auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0));
+  if (hWnd() == nullptr || font == nullptr || GetObjectW(font, sizeof(description), &description) == 0)
+    return nullptr;
+  labelMeasureLooks_ = labelLooks_;
+  auto measuring = std::make_shared<LabelMeasuring>(description);
+  return [measuring, format = labelFormat_](int widest, std::wstring_view name) {
+    return WiderLabel(measuring->meter, format, widest, name, measuring->label);
+  };
 }
 
 // In list view the control sizes its columns to the widest label. Left to itself it measures
@@ -196,6 +221,7 @@ void ListView::FollowDpi() {
   }
   measuredItems_ = 0;
   widestLabel_ = 0;
+  ++labelLooks_;
   listColumnWidth_ = 0;
   countStale_ = !items_.empty();
   SyncItemCount();
