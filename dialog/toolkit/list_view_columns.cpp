@@ -66,12 +66,13 @@ void ListView::SyncItemCount(const std::function<void()> *look) {
   // so far kept.
   const ScopeExit endSync([this] { syncingCount_ = false; });
   const CodeChange change(*this);
-  // With fewer items than come between two looks no look comes while the labels are measured, and
-  // nothing sees the list meanwhile: the column takes its width first, and the control learns the
-  // count once. It draws nothing until the end, where it lays its scroll bar out once, for that
-  // width and count, rather than at each step. More items take long enough to measure that the
-  // list shows them meanwhile: the control learns the count first.
-  if (items_.size() < kItemsBetweenLooks) {
+  // With fewer items than come between two looks, or every label measured already (as the
+  // reading measures them), no look comes while the labels are measured, and nothing sees the list
+  // meanwhile: the column takes its width first, and the control learns the count once. It draws
+  // nothing until the end, where it lays its scroll bar out once, for that width and count, rather
+  // than at each step. More labels to measure take long enough that the list shows the items
+  // meanwhile: the control learns the count first.
+  if (items_.size() < kItemsBetweenLooks || measuredItems_ >= items_.size()) {
     const RedrawPause pause(*this);
     if (!metricsTaken_ && !items_.empty())
       PrepareItemMetrics();
