@@ -41,7 +41,10 @@ void ListView::ClearItems() {
   measuredItems_ = 0;
   widestLabel_ = 0;
   const CodeChange change(*this);
-  Send(LVM_DELETEALLITEMS, 0, 0);
+  // A control that holds nothing has nothing to delete; Wine's list would still lay itself out
+  // again (the first listing's clear, a few milliseconds of the opening).
+  if (Send(LVM_GETITEMCOUNT, 0, 0) != 0)
+    Send(LVM_DELETEALLITEMS, 0, 0);
   TrackLabelTip(-1);
 }
 
