@@ -97,7 +97,9 @@ FolderEntries ReadFolder(std::wstring_view path, bool foldersOnly, std::wstring_
 }
 
 FolderRead::FolderRead(std::wstring path, bool foldersOnly, std::wstring pattern)
-    : path_(std::move(path)), foldersOnly_(foldersOnly), pattern_(std::move(pattern)), worker_([this] { Run(); }) {}
+    : path_(std::move(path)), foldersOnly_(foldersOnly), pattern_(std::move(pattern)), worker_([this] { Run(); }) {
+  ++started_;
+}
 
 FolderRead::~FolderRead() {
   {

@@ -4,6 +4,7 @@
 #include "helpers/folder_entries.h"
 #include "helpers/queue_look.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -42,6 +43,9 @@ public:
     return path == path_ && foldersOnly == foldersOnly_ && pattern == pattern_;
   }
   const std::wstring &Path() const noexcept { return path_; }
+  // The readings started in this process so far: a listing that takes another one over starts
+  // none of its own.
+  static std::size_t Started() noexcept { return started_.load(); }
   // Waits for the end of the reading, running look first, after each batch read and at least
   // every 50 ms, and hands over the entries (once). Rethrows what made the reading fail, and
   // lets through what look throws (the reading then stops when this goes).
@@ -63,4 +67,5 @@ private:
   std::exception_ptr failure_;
   FolderEntries entries_;
   std::thread worker_; // last: it starts once the rest is set up
+  static inline std::atomic<std::size_t> started_{0};
 };
