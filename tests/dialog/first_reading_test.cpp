@@ -187,4 +187,78 @@ TEST_F(FirstReading, SettingsChangedWhileTheWindowIsMadeAreListedWith) {
   }
 }
 
+// A host's hook that runs as the load fills the filter box and sets another filter list there:
+// the window shows and lists with one list, the one it found as it began to fill the box, so the
+// description shown is that of the pattern listed with, and the load lists.
+class HostSetsFiltersAsTheBoxFills {
+public:
+  HostSetsFiltersAsTheBoxFills(const wchar_t *firstName, std::function<void()> change)
+      : firstName_(firstName), change_(std::move(change)) {
+    self_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+    EXPECT_NE(hook_, nullptr);
+  }
+  ~HostSetsFiltersAsTheBoxFills() {
+    UnhookWindowsHookEx(hook_);
+    self_ = nullptr;
+  }
+  HostSetsFiltersAsTheBoxFills(const HostSetsFiltersAsTheBoxFills &) = delete;
+  HostSetsFiltersAsTheBoxFills &operator=(const HostSetsFiltersAsTheBoxFills &) = delete;
+
+private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto &message = *reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && self_ != nullptr && self_->change_ && message.message == CB_ADDSTRING &&
+        message.lParam != 0 && std::wstring(reinterpret_cast<const wchar_t *>(message.lParam)) == self_->firstName_)
+      std::exchange(self_->change_, nullptr)();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline HostSetsFiltersAsTheBoxFills *self_ = nullptr;
+  std::wstring firstName_;
+  std::function<void()> change_;
+  HHOOK hook_ = nullptr;
+};
+
+TEST_F(FirstReading, FiltersSetAsTheBoxFillsLeaveTheLoadListingWithTheFiltersItShows) {
+  struct Case {
+    const char *what;
+    Names names;
+    Names patterns;
+    std::int32_t index;
+    Names shown;
+    Names listed;
+  };
+  const Case cases[] = {
+      {"a longer list, its last filter",
+       {L"Documents", L"Text", L"None"},
+       {L"*.doc", L"*.txt", L"none"},
+       2,
+       {L"Documents", L"Text"},
+       {L"Sub", L"Zeta", L"B.doc", L"c.doc"}},
+      {"a shorter list", {L"Folders"}, {L"none"}, 0, {L"Documents", L"Text"}, {L"Sub", L"Zeta", L"B.doc", L"c.doc"}},
+  };
+  for (const Case &c : cases) {
+    const std::shared_ptr<DialogSettings> store = StoreFor(folder_.Path());
+    SetFilters(*store, 0);
+    DialogSettings &settings = *store;
+    const auto form = std::make_shared<frmCD>(store);
+    store->DialogForm = form;
+    {
+      const HostSetsFiltersAsTheBoxFills host(L"Documents", [&] {
+        settings.FilterNames = c.names;
+        settings.FilterPatterns = c.patterns;
+        settings.FilterIndex = c.index;
+      });
+      form->LoadWindow();
+    }
+    Names shown;
+    for (int i = 0; i < form->cboFilter.ListCount(); ++i)
+      shown.push_back(form->cboFilter.List(i));
+    EXPECT_EQ(shown, c.shown) << c.what;
+    EXPECT_EQ(ItemNames(*form), c.listed) << c.what;
+    form->UnloadWindow();
+  }
+}
+
 } // namespace
