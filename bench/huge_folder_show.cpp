@@ -2,6 +2,7 @@
 
 #include "bench/huge_folder_timing.h"
 #include "bench/huge_folder_watch.h"
+#include "bench/window_painted.h"
 #include "dialog/frm_cd.h"
 #include "settings/dialog_settings.h"
 #include "tests/support/temp_folder.h"
@@ -38,16 +39,6 @@ struct ShowFolderRun {
 };
 
 ShowFolderRun *g_run = nullptr;
-
-bool NothingToPaint(HWND window) {
-  if (GetUpdateRect(window, nullptr, FALSE))
-    return false;
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
-      return false;
-  }
-  return true;
-}
 
 // From another thread, polling every millisecond: the moment the dialog first is visible, has
 // nothing left to paint and answers a question about its list with the list filled. The timer

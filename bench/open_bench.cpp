@@ -7,6 +7,7 @@
 // "--child ours|bare FOLDER COUNT" is a child's command line.
 #include "bench/huge_folder_child.h"
 #include "bench/huge_folder_timing.h"
+#include "bench/window_painted.h"
 #include "demo/console_output.h"
 #include "dialog/dialog_resource_ids.h"
 #include "dialog/frm_cd.h"
@@ -73,16 +74,6 @@ BOOL CALLBACK FindVisibleForm(HWND window, LPARAM found) {
     return TRUE;
   *reinterpret_cast<FoundForm *>(found) = {window, list};
   return FALSE;
-}
-
-bool NothingToPaint(HWND window) {
-  if (GetUpdateRect(window, nullptr, FALSE))
-    return false;
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
-      return false;
-  }
-  return true;
 }
 
 // From another thread: waits until the window is visible, has nothing left to paint, answers a

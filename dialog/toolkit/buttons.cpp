@@ -9,10 +9,15 @@ void PictureButton::Create(ControlParent &parent, const ControlPlace &place) {
   CreateWindowOn(parent, L"Button", L"", BS_PUSHBUTTON | BS_ICON | BS_CENTER | BS_VCENTER | WS_TABSTOP, 0, place);
 }
 
+PictureButton::~PictureButton() {
+  if (hWnd() != nullptr && Parent() != nullptr)
+    Parent()->ToolTips().Remove(hWnd());
+}
+
 void PictureButton::SetToolTipText(std::wstring_view text) {
   SetWindowTextOf(text);
-  if (hWnd() != nullptr)
-    toolTip_.Show(hWnd(), text);
+  if (hWnd() != nullptr && Parent() != nullptr)
+    Parent()->ToolTips().Show(hWnd(), text);
 }
 
 LRESULT PictureButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -26,9 +31,9 @@ LRESULT PictureButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     RaiseEvent(Click);
     return 0;
   }
-  // The form's tooltips go with it, before its controls' windows.
-  if (message == WM_DESTROY)
-    toolTip_.Close();
+  // The button's tool goes with its window.
+  if (message == WM_DESTROY && Parent() != nullptr)
+    Parent()->ToolTips().Remove(hWnd());
   return CallNext(message, wParam, lParam);
 }
 

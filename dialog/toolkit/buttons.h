@@ -3,7 +3,6 @@
 #include "dialog/toolkit/control.h"
 #include "dialog/toolkit/ole_color.h"
 #include "dialog/toolkit/std_picture.h"
-#include "dialog/toolkit/tool_tip.h"
 
 #include <functional>
 #include <optional>
@@ -17,14 +16,17 @@ class PictureButton : public Control {
 public:
   std::function<void()> Click;
 
+  // The form's tooltip lets go of the button's window.
+  ~PictureButton() override;
+
   void Create(ControlParent &parent, const ControlPlace &place);
   // The picture as it was given, whole.
   const StdPicture &Picture() const noexcept { return picture_; }
   void SetPicture(StdPicture picture);
   // Takes effect from the next SetPicture.
   void SetMaskColor(OleColor color) { maskColor_ = color; }
-  // What the button does, in words: its tooltip, and its name for screen readers (the window
-  // text, which a button that shows a picture does not draw).
+  // What the button does, in words: its tooltip (a tool of the form's tooltip window), and its
+  // name for screen readers (the window text, which a button that shows a picture does not draw).
   void SetToolTipText(std::wstring_view text);
 
   LRESULT OnCommand(WORD code) override;
@@ -36,7 +38,6 @@ private:
   StdPicture picture_;
   UniqueIcon shown_; // the picture with its field clear, kept while the button shows it
   std::optional<OleColor> maskColor_;
-  ToolTip toolTip_;
 };
 
 // A check box in graphical style: a button with its caption on the face that looks pressed while

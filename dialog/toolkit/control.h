@@ -2,6 +2,7 @@
 
 #include "dialog/toolkit/accessible_names.h"
 #include "dialog/toolkit/failure_sink.h"
+#include "dialog/toolkit/tool_tip.h"
 #include "dialog/toolkit/window_subclass.h"
 #include "dialog/toolkit/window_text.h"
 
@@ -33,6 +34,8 @@ public:
   // The DPI the parent lays its controls out at, and the font they show their texts in.
   virtual int Dpi() const noexcept = 0;
   virtual HFONT Font() const noexcept = 0;
+  // The parent's one tooltip window, whose tools its controls' tips are.
+  virtual ToolTip &ToolTips() noexcept = 0;
 
 protected:
   ~ControlParent() = default;

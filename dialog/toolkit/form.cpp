@@ -381,6 +381,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     break;
   case WM_NCDESTROY:
+    // The tooltip window went with the form, which owned it.
+    toolTips_.Close();
     HeldInput::Forget(window_);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     window_ = nullptr;

@@ -108,6 +108,7 @@ public:
   // monitor's; the font is the system's dialog font at that DPI.
   int Dpi() const noexcept override { return dpi_; }
   HFONT Font() const noexcept override;
+  ToolTip &ToolTips() noexcept override { return toolTips_; }
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -152,7 +153,8 @@ private:
   int nextControlId_ = 0;
   std::exception_ptr failure_;
   int dpi_ = 96;
-  UniqueFont font_; // the dialog font at the form's DPI where that is not the system's
+  UniqueFont font_;  // the dialog font at the form's DPI where that is not the system's
+  ToolTip toolTips_; // the controls' tips, in one tooltip window
 };
 
 // Registers the form's window class, and the common controls' (which may then be made in the

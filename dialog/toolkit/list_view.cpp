@@ -20,8 +20,9 @@ void ListView::Create(ControlParent &parent, const ControlPlace &place, bool mul
   measuredItems_ = 0;
   widestLabel_ = 0;
   listColumnWidth_ = 0;
+  // The label tip of an earlier window goes; this one's comes with the mouse (TrackLabelTip).
+  CloseLabelTip();
   CreateWindowOn(parent, WC_LISTVIEWW, L"", style, WS_EX_CLIENTEDGE, place);
-  CreateLabelTip();
   countStale_ = !items_.empty();
 }
 

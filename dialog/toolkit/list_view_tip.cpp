@@ -9,7 +9,8 @@
 // list view; in report view also the end the list's edge hides), a tip over the label shows the
 // whole label, as the system's label tips do; screen readers read the tip's text. One tool covers
 // the list; the tip asks for its text each time it comes up, and goes when the mouse moves to
-// another item.
+// another item. The tip's window is made when the mouse first moves over the list: a list the
+// mouse never reaches needs none, and the dialog opens without making it.
 
 namespace {
 // The gap the list leaves between a label's box and its text, on each side.
@@ -56,8 +57,11 @@ void ListView::CloseLabelTip() noexcept {
 // A mouse move to a point in the list's client pixels, or -1 when the items moved under the mouse
 // (a new size, a scroll, another view or listing) or a click put the tip away.
 void ListView::TrackLabelTip(LPARAM point) {
-  if (labelTip_ == nullptr)
-    return;
+  if (labelTip_ == nullptr) {
+    if (point == -1)
+      return;
+    CreateLabelTip();
+  }
   int item = -1;
   if (point != -1) {
     LVHITTESTINFO hit{};

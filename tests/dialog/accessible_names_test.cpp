@@ -12,6 +12,7 @@
 #include <oleacc.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ struct Named {
   HWND (*window)(const frmCD &);
   const wchar_t *name;
 };
+
+void PrintTo(const Named &named, std::ostream *out) { *out << named.control; }
 
 template <auto member> HWND WindowOf(const frmCD &form) { return (form.*member).hWnd(); }
 
@@ -114,9 +117,14 @@ TEST(AccessibleNames, ThePictureButtonsShowTheirNamesAsTooltipsAndNotOnTheirFace
   }
 }
 
-// The mouse resting on a button brings up its tooltip, which tells what the button does.
-TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
+// The mouse resting on a button brings up its tooltip, which tells what the button does: the
+// buttons' tools share the form's one tooltip window, and each shows its own text.
+class TooltipUnderTheMouse : public testing::TestWithParam<Named> {};
+
+TEST_P(TooltipUnderTheMouse, ComesUpWithTheButtonsTextWhenTheMouseRestsOnIt) {
+  const Named &named = GetParam();
   const auto form = LoadedDialogWithSampleItems();
+  const HWND button = named.window(*form);
   std::wstring shown;
   HWND tip = nullptr;
   RunModal(*form,
@@ -128,7 +136,7 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
             },
             [&] {
               RECT face;
-              GetWindowRect(form->cmdBack.hWnd(), &face);
+              GetWindowRect(button, &face);
               const POINT centre = CentreOf(face);
               // The mouse's own input, as the system delivers it to the window under it.
               INPUT move{};
@@ -149,7 +157,7 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
                   tool.cbSize = sizeof(tool);
                   tool.lpszText = buffer.data();
                   if (SendMessageW(window, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
-                      tool.uId == reinterpret_cast<UINT_PTR>(form->cmdBack.hWnd()))
+                      tool.uId == reinterpret_cast<UINT_PTR>(button))
                     shown = buffer.data();
                 }
               }
@@ -157,8 +165,11 @@ TEST(AccessibleNames, TheTooltipComesUpWhenTheMouseRestsOnAButton) {
             }},
            AfterLastStep::Unload, 5000);
   EXPECT_NE(tip, nullptr) << "no tooltip came up";
-  EXPECT_EQ(shown, L"Up One Level");
+  EXPECT_EQ(shown, named.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(PictureButtons, TooltipUnderTheMouse, testing::Values(kNamed[1], kNamed[2], kNamed[3]),
+                         [](const testing::TestParamInfo<Named> &info) { return std::string(info.param.control); });
 
 // The access keys' letters are underlined: each caption drawn with its "&" differs from the same
 // text drawn without it only in the rows of one line below the text. (Wine draws keyboard cues
