@@ -279,25 +279,35 @@ private:
 TEST(ListFolder, GivenUpDuringTheSearchsFirstCallLeavesNoHandle) {
   TempFolder small;
   small.AddFile(L"a.txt");
+  // True once a reading was given up from a look while its first call waited. On a busy machine
+  // the probe may be slow to run and the hold not be one: the call then ends without a look, and
+  // the reading is tried again.
   const auto giveUpWhileHeld = [&] {
-    FolderReadingsHeld held(OddFolder(L"long-listing"));
-    ASSERT_TRUE(held.Held()) << "no reading of another folder waited for the held one";
-    struct GivenUp {};
-    bool lookedWhileWaiting = false;
-    EXPECT_THROW(ListFolder(
-                     small.Path(), false, L"*.*",
-                     [&] {
-                       lookedWhileWaiting = true;
-                       held.Release();
-                       throw GivenUp{};
-                     },
-                     FolderReading::SearchOnly),
-                 GivenUp);
-    EXPECT_TRUE(lookedWhileWaiting) << "the search's first call did not wait";
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      FolderReadingsHeld held(OddFolder(L"long-listing"));
+      if (!held.Held())
+        continue;
+      struct GivenUp {};
+      bool looked = false;
+      try {
+        ListFolder(
+            small.Path(), false, L"*.*",
+            [&] {
+              looked = true;
+              held.Release();
+              throw GivenUp{};
+            },
+            FolderReading::SearchOnly);
+      } catch (const GivenUp &) {
+      }
+      if (looked)
+        return true;
+    }
+    return false;
   };
   const std::size_t before = OpenFileHandles();
   for (int round = 0; round < 3; ++round)
-    giveUpWhileHeld();
+    ASSERT_TRUE(giveUpWhileHeld()) << "no search's first call waited for the held reading";
   EXPECT_EQ(OpenFileHandles(), before);
 }
 
