@@ -253,8 +253,8 @@ void MeasureMemory(FolderMeasurement &measurement) {
     std::string note;
     if (const auto wine = RunComplete(note, L"--child wine-buffer " + folder, kDefaultAnchorBudget, 0, "peak"))
       AddValues(*wine, {{"peak", &measurement.peakWineBuffer}});
-    if (const auto bare = RunComplete(note, L"--child bare-loop " + folder, kDefaultAnchorBudget, 0, "peak"))
-      AddValues(*bare, {{"peak", &measurement.peakBareLoop}});
+    if (const auto bare = RunComplete(note, L"--child bare-loop " + folder, kDefaultAnchorBudget, 0, "peakAgain"))
+      AddValues(*bare, {{"peak", &measurement.peakBareLoop}, {"peakAgain", &measurement.peakBareLoopAgain}});
     if (const auto listing = RunComplete(note, L"--child listing " + folder, kDefaultAnchorBudget, 0, "sortPeak"))
       AddValues(*listing, {{"listingPeak", &measurement.peakListing},
                            {"sortPeak", &measurement.peakSort},
@@ -301,14 +301,18 @@ void ChildWineBuffer(const std::wstring &folder) {
 }
 
 // In a fresh process: the bare loop keeping every name in a vector of strings, the least a list
-// of the names can take.
+// of the names can take; then, those names gone, the same loop again, as a navigation back to the
+// folder reads it again, with the peak of each above the process before the first.
 void ChildBareLoop(const std::wstring &folder) {
-  const ThreadWatch watch;
+  ThreadWatch watch;
   const std::size_t before = PrivateBytesNow();
-  std::vector<std::wstring> names;
-  EnumeratePlain(folder, &names);
-  ReportValue("entries", static_cast<double>(names.size()));
-  ReportPeak("peak", watch, before);
+  for (const char *peak : {"peak", "peakAgain"}) {
+    watch.StartPhase();
+    std::vector<std::wstring> names;
+    EnumeratePlain(folder, &names);
+    ReportValue("entries", static_cast<double>(names.size()));
+    ReportPeak(peak, watch, before);
+  }
 }
 
 // In a fresh process: ListFolder's entries, then the sort, with the entries held.

@@ -58,20 +58,36 @@ void PrintDialogRows(const char *name, const DialogMeasurement &dialog, const Fo
     std::printf("   (%s)\n", dialog.note.c_str());
 }
 
-// A peak of private bytes: megabytes, bytes per entry, and over the bare loop's.
-void PrintPeakRow(const char *what, double bytes, const FolderMeasurement &folder) {
+// A peak of private bytes: megabytes, bytes per entry, and over the bare loop's peak in the same
+// situation (bare: a first reading in the process, or a second one).
+void PrintPeakRow(const char *what, double bytes, const FolderMeasurement &folder, double bare) {
   if (std::isnan(bytes)) {
     std::printf("   %-52s not measured\n", what);
     return;
   }
-  const double bare = MedianOr(folder.peakBareLoop);
   std::printf("   %-52s %8.1f %8.0f %8.2f\n", what, bytes / kMegabyte, bytes / static_cast<double>(folder.Entries()),
               bytes / bare);
 }
 
-// Ours peaks in whichever phase lists the folder while the most else is held.
-double OurPeak(const FolderMeasurement &m) {
-  return std::max(MedianOr(m.showFolder.first.peakGrowth, 0), MedianOr(m.showFolder.navigation.peakGrowth, 0));
+void PrintPeakRow(const char *what, double bytes, const FolderMeasurement &folder) {
+  PrintPeakRow(what, bytes, folder, MedianOr(folder.peakBareLoop));
+}
+
+// Ours against the bare loop where each reads alike: the first listing against the loop's first
+// reading in a fresh process, the navigation, the folder's second reading in the process, against
+// the loop's second. The phase that comes out worse is the one reported.
+struct PeakComparison {
+  double ours;
+  double bare;
+  double Ratio() const { return ours / bare; }
+};
+
+PeakComparison OurPeak(const FolderMeasurement &m) {
+  const PeakComparison first{MedianOr(m.showFolder.first.peakGrowth), MedianOr(m.peakBareLoop)};
+  const PeakComparison again{MedianOr(m.showFolder.navigation.peakGrowth), MedianOr(m.peakBareLoopAgain)};
+  if (std::isnan(again.Ratio()))
+    return first;
+  return std::isnan(first.Ratio()) || again.Ratio() > first.Ratio() ? again : first;
 }
 
 // Ours: from the call that opens the dialog until it is painted and idle with every entry listed.
@@ -121,6 +137,8 @@ void PrintFolderTable(const FolderMeasurement &m) {
 
   std::printf("6  peak private bytes above the process before (medians)    %8s %8s %8s\n", "MB", "B/entry", "x bare");
   PrintPeakRow("bare loop: the names in a vector of strings", MedianOr(m.peakBareLoop), m);
+  PrintPeakRow("bare loop again in that process (x bare again)", MedianOr(m.peakBareLoopAgain), m,
+               MedianOr(m.peakBareLoopAgain));
   std::printf("   where ours goes:\n");
   PrintPeakRow("  Wine's buffer: the bare FindNextFileW loop alone", MedianOr(m.peakWineBuffer), m);
   PrintPeakRow("  the entry texts and their vector, as allocated", MedianOr(m.entriesPayload), m);
@@ -128,8 +146,10 @@ void PrintFolderTable(const FolderMeasurement &m) {
   PrintPeakRow("  + SortEntries", MedianOr(m.peakSort), m);
   PrintPeakRow("  the dialog's reading: arena, in order", MedianOr(m.peakArena), m);
   PrintPeakRow("  ours: first listing, the window up", MedianOr(show.first.peakGrowth), m);
-  PrintPeakRow("  ours: navigation", MedianOr(show.navigation.peakGrowth), m);
-  PrintPeakRow("  the list's records and the window (ours - arena)", OurPeak(m) - MedianOr(m.peakArena), m);
+  PrintPeakRow("  ours: navigation, a second reading (x bare again)", MedianOr(show.navigation.peakGrowth), m,
+               MedianOr(m.peakBareLoopAgain));
+  PrintPeakRow("  the list's records and the window (first - arena)",
+               MedianOr(show.first.peakGrowth) - MedianOr(m.peakArena), m);
   std::printf("   (the entries carry the folder path, %.0f B/entry of UTF-16 texts with a NUL; the names\n"
               "    alone are %.0f B/entry)\n",
               m.entryTextBytes / static_cast<double>(m.Entries()), m.nameTextBytes / static_cast<double>(m.Entries()));
@@ -152,8 +172,9 @@ void PrintSummary(const std::vector<FolderMeasurement> &measurements) {
   const int bits = static_cast<int>(sizeof(void *) * 8);
   std::printf("\n== summary, %d-bit (medians; ours from the call until painted and idle with every entry;\n"
               "   the floors read the names, keep them and sort them; peak: ours against the bare loop\n"
-              "   keeping the names; stretch: the longest without an answered probe, first listing and\n"
-              "   navigation; close: Form_Unload with the list full)\n",
+              "   keeping the names, first listing against its first reading and navigation against its\n"
+              "   second in one process, whichever is worse; stretch: the longest without an answered\n"
+              "   probe, first listing and navigation; close: Form_Unload with the list full)\n",
               bits);
   std::printf("| entries | bits | ours | FindNextFileW + sort | handle read + sort | ours / find | ours / handle "
               "| peak MB | bare MB | peak / bare | stretch | close |\n");
@@ -162,10 +183,10 @@ void PrintSummary(const std::vector<FolderMeasurement> &measurements) {
     const double ours = OurTime(m);
     const double find = MedianOr(m.floorPlainSorted);
     const double handle = MedianOr(m.floorHandleSorted);
-    const double bare = MedianOr(m.peakBareLoop);
+    const PeakComparison peak = OurPeak(m);
     std::printf("| %s | %d | %.3f s | %.3f s | %.3f s | %.2f | %.2f | %.0f | %.0f | %.2f | %.0f ms | %.0f ms |\n",
                 Thousands(m.Entries()).c_str(), bits, ours, find, handle, ours / find, ours / handle,
-                OurPeak(m) / kMegabyte, bare / kMegabyte, OurPeak(m) / bare, LongestStretch(m) * 1e3,
+                peak.ours / kMegabyte, peak.bare / kMegabyte, peak.Ratio(), LongestStretch(m) * 1e3,
                 MedianOr(m.showFolder.close) * 1e3);
   }
   std::printf("\n== targets\n");
@@ -181,7 +202,7 @@ void PrintSummary(const std::vector<FolderMeasurement> &measurements) {
     if (m.Entries() >= kLargeEntries / 2) {
       PrintTarget((size + "ours / handle floor, <= 0.95").c_str(), ours / MedianOr(m.floorHandleSorted), "x",
                   kMostOverHandleAtLarge);
-      PrintTarget((size + "peak memory / bare loop's, <= 1.0").c_str(), OurPeak(m) / MedianOr(m.peakBareLoop), "x",
+      PrintTarget((size + "peak memory / bare loop's, <= 1.0").c_str(), OurPeak(m).Ratio(), "x",
                   kMostOverBareLoopAtLarge);
     }
     PrintTarget((size + "longest stretch unanswered, <= 0.1 s").c_str(), LongestStretch(m), "s", kLongestStretch);

@@ -64,6 +64,9 @@ struct FolderMeasurement {
   // Peaks of private bytes over the process before, each in a fresh process, in bytes.
   Samples peakWineBuffer; // the bare FindNextFileW loop alone: what Wine reads and keeps for it
   Samples peakBareLoop;   // the bare loop keeping the names in a vector of strings
+  // The same loop once more in that process, its names of the first time gone: Wine keeps much of
+  // what a reading took, so a second reading in a process (a navigation) starts from there.
+  Samples peakBareLoopAgain;
   Samples peakListing;    // ListFolder with its entries held
   Samples peakSort;       // then SortEntries
   Samples peakArena;      // ReadFolder into the arena, ordered, its entries held

@@ -6,6 +6,7 @@
 #include "dialog/frm_cd.h"
 #include "settings/dialog_settings.h"
 #include "tests/support/temp_folder.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -40,16 +41,27 @@ struct ShowFolderRun {
 
 ShowFolderRun *g_run = nullptr;
 
-// From another thread, polling every millisecond: the moment the dialog first is visible, has
-// nothing left to paint and answers a question about its list with the list filled. The timer
-// ticks of the modal loop come 10 ms apart at best; this is the finer clock for the first phase.
+// From another thread, polling every millisecond once the dialog's window is activated: the
+// moment it first is visible, has nothing left to paint and answers a question about its list
+// with the list filled. The timer ticks of the modal loop come 10 ms apart at best; this is the
+// finer clock for the first phase. Until the activation the probe waits without a call into the
+// system: polling all through the reading would have the dialog share the system with it, which
+// the floors it is compared with never do.
 class FirstReady {
 public:
   explicit FirstReady(const Stopwatch &clock)
-      : thread_id_(GetCurrentThreadId()), clock_(clock), thread_([this] { Run(); }) {}
+      : thread_id_(GetCurrentThreadId()), clock_(clock), activated_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        hook_(SetWindowsHookExW(WH_CBT, WhenActivated, nullptr, thread_id_)) {
+    CheckWin32(activated_ && hook_ != nullptr, "FirstReady");
+    s_activated = activated_.get();
+    thread_ = std::thread([this] { Run(); });
+  }
   ~FirstReady() {
     stop_ = true;
+    SetEvent(activated_.get());
     thread_.join();
+    UnhookWindowsHookEx(hook_);
+    s_activated = nullptr;
   }
   FirstReady(const FirstReady &) = delete;
   FirstReady &operator=(const FirstReady &) = delete;
@@ -57,6 +69,13 @@ public:
   double Seconds() const { return seconds_; }
 
 private:
+  static LRESULT CALLBACK WhenActivated(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && s_activated != nullptr &&
+        FindWindowExW(reinterpret_cast<HWND>(wParam), nullptr, WC_LISTVIEWW, nullptr) != nullptr)
+      SetEvent(s_activated);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
   static BOOL CALLBACK FindVisibleForm(HWND window, LPARAM found) {
     if (!IsWindowVisible(window) || FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr) == nullptr)
       return TRUE;
@@ -65,6 +84,7 @@ private:
   }
 
   void Run() {
+    WaitForSingleObject(activated_.get(), INFINITE);
     while (!stop_) {
       HWND form = nullptr;
       EnumThreadWindows(thread_id_, FindVisibleForm, reinterpret_cast<LPARAM>(&form));
@@ -80,8 +100,11 @@ private:
     }
   }
 
+  static inline HANDLE s_activated = nullptr;
   DWORD thread_id_;
   const Stopwatch &clock_;
+  UniqueKernelHandle activated_;
+  HHOOK hook_;
   std::atomic<double> seconds_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;

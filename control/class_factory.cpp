@@ -1,8 +1,9 @@
 #include "control/class_factory.h"
 
 #include "control/com_error.h"
-#include "control/com_object.h"
+#include "control/module_lifetime.h"
 #include "control/norm_dialog.h"
+#include "win/com_object.h"
 
 namespace {
 class NormDialogFactory final : public ComObject<IClassFactory> {

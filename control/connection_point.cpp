@@ -1,7 +1,7 @@
 #include "control/connection_point.h"
 
 #include "control/com_error.h"
-#include "control/com_object.h"
+#include "win/com_object.h"
 
 #include <olectl.h>
 

@@ -1,17 +1,15 @@
 #include "control/module_lifetime.h"
 
-#include "dialog/toolkit/accessible_names.h"
+#include "win/com_object.h"
 
 #include <atomic>
 
 namespace {
-std::atomic<long> liveObjects{0};
 std::atomic<long> locks{0};
 } // namespace
 
-void ObjectCreated() { ++liveObjects; }
-void ObjectDestroyed() { --liveObjects; }
 void LockModule() { ++locks; }
 void UnlockModule() { --locks; }
-// A screen reader may hold a dialog control's accessible object past the dialog.
-bool ModuleInUse() { return liveObjects.load() != 0 || locks.load() != 0 || AccessibleObjectsAlive(); }
+// The objects count whatever made them: the control's, and the accessible objects of the dialog's
+// controls, which a screen reader may hold past the dialog.
+bool ModuleInUse() { return ComObjectsAlive() || locks.load() != 0; }

@@ -1,8 +1,6 @@
 #pragma once
 
-// Counts what keeps the component file loaded: live objects and class factory locks.
-void ObjectCreated();
-void ObjectDestroyed();
+// What keeps the component file loaded: live objects (ComObjectsAlive) and class factory locks.
 void LockModule();
 void UnlockModule();
 bool ModuleInUse();

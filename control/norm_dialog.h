@@ -1,9 +1,9 @@
 #pragma once
 
-#include "control/com_object.h"
 #include "control/connection_point.h"
 #include "interface/vostrel_h.h"
 #include "settings/dialog_settings.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
 
 #include <ocidl.h>

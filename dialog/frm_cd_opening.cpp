@@ -122,8 +122,11 @@ void frmCD::ShowFolder(const std::wstring &named) {
     read.reset();
     read = std::make_unique<FolderRead>(path, foldersOnly, CurrentPattern);
   }
+  // The labels are measured on the reading's thread as the names come, rather than here once all
+  // have come.
+  read->MeasureNamesWith(LV.LabelMeasure());
   FolderEntries listed = read->Take(&BusySpell::LookAtQueue);
-  read.reset();
+  // The reading's thread has ended its work; its end is waited for once the list is set up.
   if (listed.entries.empty()) {
     SetMousePointer(PointerShape::Default);
     return;
@@ -133,8 +136,9 @@ void frmCD::ShowFolder(const std::wstring &named) {
   std::vector<ListItemRecord> records = ItemsOf(listed);
   std::vector<EntryRef>().swap(listed.entries);
   ListItemCollection &items = LV.ListItems();
-  items.Assign(std::move(listed.names), std::move(records));
+  items.Assign(std::move(listed.names), std::move(records), listed.measured);
   items.Prepare(&BusySpell::LookAtQueue);
+  read.reset();
 
   const ListItem first = items(1);
   LV.SetSelectedItem(first);

@@ -10,6 +10,8 @@ EntryCollector::EntryCollector(std::wstring prefix, bool foldersOnly, std::wstri
 
 void EntryCollector::Keep(std::wstring_view name, bool isFolder) {
   const NameRef ref = names_.Add(name);
+  if (measure_)
+    measured_ = measure_(measured_, name);
   const EntryRef entry{ref.offset, ref.length, isFolder ? 1u : 0u, EntryKey(name, isFolder)};
   if (!ordered_)
     listed_.push_back(entry);
@@ -17,8 +19,25 @@ void EntryCollector::Keep(std::wstring_view name, bool isFolder) {
     (isFolder ? folders_ : files_).Add(entry);
 }
 
+void EntryCollector::MeasureWith(NameMeasure measure) {
+  measure_ = std::move(measure);
+  measured_ = 0;
+  if (!measure_)
+    return;
+  Measure(listed_);
+  Measure(folders_.Items());
+  Measure(files_.Items());
+}
+
+void EntryCollector::Measure(const std::vector<EntryRef> &kept) {
+  for (const EntryRef entry : kept)
+    measured_ = measure_(measured_, names_.Name(entry.Name()));
+}
+
 FolderEntries EntryCollector::Entries() && {
   FolderEntries result;
+  if (measure_)
+    result.measured = measured_;
   result.entries = ordered_ ? Ordered() : std::move(listed_);
   result.prefix = std::move(prefix_);
   result.names = std::move(names_);

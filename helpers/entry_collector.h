@@ -1,6 +1,7 @@
 #pragma once
 
 #include "helpers/folder_entries.h"
+#include "helpers/name_measure.h"
 #include "helpers/name_pattern.h"
 #include "helpers/sorted_runs.h"
 
@@ -41,6 +42,10 @@ public:
     }
   }
 
+  // Measures every name kept so far and each one kept from now on with measure.
+  void MeasureWith(NameMeasure measure);
+  bool Measuring() const noexcept { return static_cast<bool>(measure_); }
+
   // The runs the batches left before the end merges them: one when the names came in order.
   std::size_t Runs() const noexcept { return folders_.Runs() + files_.Runs(); }
 
@@ -50,6 +55,7 @@ public:
 private:
   void Keep(std::wstring_view name, bool isFolder);
   std::vector<EntryRef> Ordered();
+  void Measure(const std::vector<EntryRef> &kept);
 
   std::wstring prefix_;
   bool foldersOnly_;
@@ -60,4 +66,6 @@ private:
   std::vector<EntryRef> listed_;
   SortedRuns<EntryRef> folders_;
   SortedRuns<EntryRef> files_;
+  NameMeasure measure_;
+  int measured_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ struct FolderEntries {
   std::wstring prefix; // the folder with its trailing backslash, as given
   NameArena names;
   std::vector<EntryRef> entries;
+  // Every name folded by the reading's measure (see NameMeasure), when the reading measured them
+  // all.
+  std::optional<int> measured;
 
   std::wstring_view Name(std::size_t i) const noexcept { return names.Name(entries[i].Name()); }
   bool IsFolder(std::size_t i) const noexcept { return entries[i].folder != 0; }

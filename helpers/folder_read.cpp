@@ -17,6 +17,31 @@ constexpr std::size_t kSearchRecordsBetweenLooks = 4096;
 
 bool IsFolder(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+// Between two batches: the collector takes a measure that has come, then the caller looks.
+class BatchEnds {
+public:
+  BatchEnds(EntryCollector &collector, const QueueLook &look, const std::function<NameMeasure()> &newMeasure)
+      : collector_(collector), look_(look), newMeasure_(newMeasure) {}
+
+  void TakeMeasure() {
+    if (!newMeasure_ || collector_.Measuring())
+      return;
+    if (NameMeasure measure = newMeasure_())
+      collector_.MeasureWith(std::move(measure));
+  }
+  void operator()() {
+    TakeMeasure();
+    if (look_)
+      look_();
+  }
+  const QueueLook &Look() const noexcept { return look_; }
+
+private:
+  EntryCollector &collector_;
+  const QueueLook &look_;
+  const std::function<NameMeasure()> &newMeasure_;
+};
+
 void CollectBatch(const FILE_FULL_DIR_INFO *first, EntryCollector &collector) {
   const auto *record = first;
   for (;;) {
@@ -32,7 +57,7 @@ void CollectBatch(const FILE_FULL_DIR_INFO *first, EntryCollector &collector) {
 // Reads the folder through a handle to it, a batch of records per call. False when the file
 // system refuses that before the first record, so the search has to do it; a failure later ends
 // the listing with what was read.
-bool ReadInBatches(const std::wstring &folder, EntryCollector &collector, const QueueLook &look) {
+bool ReadInBatches(const std::wstring &folder, EntryCollector &collector, BatchEnds &batchEnd) {
   const UniqueFileHandle directory(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -41,12 +66,11 @@ bool ReadInBatches(const std::wstring &folder, EntryCollector &collector, const 
   DirectoryBatches batches(directory.get());
   for (std::size_t count = 0;; ++count) {
     DWORD error = 0;
-    const FILE_FULL_DIR_INFO *records = batches.Next(look, error);
+    const FILE_FULL_DIR_INFO *records = batches.Next(batchEnd.Look(), error);
     if (records == nullptr)
       return count > 0 || error == ERROR_NO_MORE_FILES || error == ERROR_FILE_NOT_FOUND;
     CollectBatch(records, collector);
-    if (look)
-      look();
+    batchEnd();
   }
 }
 
@@ -73,17 +97,16 @@ HANDLE StartSearch(const std::wstring &searchPath, WIN32_FIND_DATAW &record, con
 }
 
 // The same through the find-file search, one record per call.
-void ReadBySearch(const std::wstring &searchPath, EntryCollector &collector, const QueueLook &look) {
+void ReadBySearch(const std::wstring &searchPath, EntryCollector &collector, BatchEnds &batchEnd) {
   WIN32_FIND_DATAW record;
-  const UniqueFindHandle search(StartSearch(searchPath, record, look));
+  const UniqueFindHandle search(StartSearch(searchPath, record, batchEnd.Look()));
   std::size_t sinceBatch = 0;
   for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.get(), &record) != FALSE) {
     collector.Take(CutAtNul({record.cFileName, MAX_PATH}), IsFolder(record.dwFileAttributes));
     if (++sinceBatch == kSearchRecordsBetweenLooks) {
       sinceBatch = 0;
       collector.EndBatch();
-      if (look)
-        look();
+      batchEnd();
     }
   }
   collector.EndBatch();
@@ -92,13 +115,16 @@ void ReadBySearch(const std::wstring &searchPath, EntryCollector &collector, con
 } // namespace
 
 FolderEntries ReadFolder(std::wstring_view path, bool foldersOnly, std::wstring_view pattern,
-                         EntryArrangement arrangement, const QueueLook &look, FolderReading reading) {
+                         EntryArrangement arrangement, const QueueLook &look, FolderReading reading,
+                         const std::function<NameMeasure()> &newMeasure) {
   const std::wstring prefix = WithBackslash(path);
   EntryCollector collector(prefix, foldersOnly, pattern, arrangement);
+  BatchEnds batchEnd(collector, look, newMeasure);
   // Long folders and names that end in a dot or a space are reached in the extended-length form;
   // the entries keep the path as given.
-  if (reading == FolderReading::SearchOnly || !ReadInBatches(FileSystemPath(prefix), collector, look))
-    ReadBySearch(FileSystemPath(prefix + L"*.*"), collector, look);
+  if (reading == FolderReading::SearchOnly || !ReadInBatches(FileSystemPath(prefix), collector, batchEnd))
+    ReadBySearch(FileSystemPath(prefix + L"*.*"), collector, batchEnd);
+  batchEnd.TakeMeasure();
   return std::move(collector).Entries();
 }
 
@@ -115,6 +141,11 @@ FolderRead::~FolderRead() {
   worker_.join();
 }
 
+void FolderRead::MeasureNamesWith(NameMeasure measure) {
+  const std::lock_guard guard(lock_);
+  newMeasure_ = std::move(measure);
+}
+
 void FolderRead::Progress() {
   {
     const std::lock_guard guard(lock_);
@@ -129,7 +160,12 @@ void FolderRead::Run() noexcept {
   FolderEntries entries;
   std::exception_ptr failure;
   try {
-    entries = ReadFolder(path_, foldersOnly_, pattern_, EntryArrangement::Ordered, [this] { Progress(); });
+    entries = ReadFolder(
+        path_, foldersOnly_, pattern_, EntryArrangement::Ordered, [this] { Progress(); }, FolderReading::Batches,
+        [this] {
+          const std::lock_guard guard(lock_);
+          return std::exchange(newMeasure_, nullptr);
+        });
   } catch (const Stopped &) {
   } catch (...) {
     failure = std::current_exception();

@@ -2,12 +2,14 @@
 
 #include "helpers/entry_collector.h"
 #include "helpers/folder_entries.h"
+#include "helpers/name_measure.h"
 #include "helpers/queue_look.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,10 +24,13 @@ enum class FolderReading { Batches, SearchOnly };
 // whose name the pattern matches; names starting with "." are left out. A path that cannot be
 // searched gives no entries and reports nothing; a search that fails part-way keeps what it
 // found. look, when given, runs between batches (every few thousand entries) and while the
-// system reads the folder, every 50 ms.
+// system reads the folder, every 50 ms. newMeasure, when given, is asked after each batch and at
+// the end until it gives a measure, which then measures the names kept so far and every later
+// one (FolderEntries::measured).
 FolderEntries ReadFolder(std::wstring_view path, bool foldersOnly, std::wstring_view pattern,
                          EntryArrangement arrangement, const QueueLook &look = nullptr,
-                         FolderReading reading = FolderReading::Batches);
+                         FolderReading reading = FolderReading::Batches,
+                         const std::function<NameMeasure()> &newMeasure = nullptr);
 
 // ReadFolder on a thread of its own, the entries ordered, started when this is made: the caller
 // goes on with other work (making its window) and takes the entries when it needs them. The
@@ -46,6 +51,10 @@ public:
   // The readings started in this process so far: a listing that takes another one over starts
   // none of its own.
   static std::size_t Started() noexcept { return started_.load(); }
+  // Has the reading's thread measure the names with measure from its next batch on, the names
+  // read before included, so that the entries come measured (FolderEntries::measured) unless
+  // the reading ended first. The measure runs on that thread alone.
+  void MeasureNamesWith(NameMeasure measure);
   // Waits for the end of the reading, running look first, after each batch read and at least
   // every 50 ms, and hands over the entries (once). Rethrows what made the reading fail, and
   // lets through what look throws (the reading then stops when this goes).
@@ -65,6 +74,7 @@ private:
   bool done_ = false;
   bool stopping_ = false;
   std::exception_ptr failure_;
+  NameMeasure newMeasure_;
   FolderEntries entries_;
   std::thread worker_; // last: it starts once the rest is set up
   static inline std::atomic<std::size_t> started_{0};

@@ -1,6 +1,7 @@
 #include "dialog/toolkit/accessible_names.h"
 
-#include <atomic>
+#include "win/com_object.h"
+
 #include <cwctype>
 #include <iterator>
 #include <utility>
@@ -16,8 +17,6 @@ constexpr MSAAPROPID kNameProperty = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0
 constexpr MSAAPROPID kShortcutProperty = {0x7d9bceee, 0x7d1e, 0x4979, {0x93, 0x82, 0x51, 0x80, 0xf4, 0x17, 0x2c, 0x34}};
 constexpr MSAAPROPID kAnnotated[] = {kNameProperty, kShortcutProperty};
 
-std::atomic<long> liveObjects{0};
-
 bool IsSelf(const VARIANT &child) noexcept { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 HRESULT CopyText(const std::wstring &text, BSTR *out) noexcept {
@@ -32,17 +31,16 @@ HRESULT CopyText(const std::wstring &text, BSTR *out) noexcept {
 
 } // namespace
 
+// Asked for IDispatch, the object answers with its IAccessible.
+template <> struct BaseInterfaces<IAccessible> { using type = InterfaceList<IDispatch>; };
+
 // The window's accessible object as the system makes it, with the name and the shortcut given;
 // every other question goes to the system's object. Once the window has gone it answers none.
-class LabelledAccessible final : public IAccessible, public IOleWindow {
+// While a client holds it, it keeps the module that holds its code loaded (ComObjectsAlive).
+class LabelledAccessible final : public ComObject<IAccessible, IOleWindow> {
 public:
   LabelledAccessible(HWND window, ComPtr<IAccessible> standard, std::wstring name, std::wstring shortcut)
-      : window_(window), standard_(std::move(standard)), name_(std::move(name)), shortcut_(std::move(shortcut)) {
-    ++liveObjects;
-  }
-  ~LabelledAccessible() { --liveObjects; }
-  LabelledAccessible(const LabelledAccessible &) = delete;
-  LabelledAccessible &operator=(const LabelledAccessible &) = delete;
+      : window_(window), standard_(std::move(standard)), name_(std::move(name)), shortcut_(std::move(shortcut)) {}
 
   void Update(std::wstring name, std::wstring shortcut) {
     name_ = std::move(name);
@@ -51,28 +49,6 @@ public:
   void Disconnect() noexcept {
     standard_.reset();
     window_ = nullptr;
-  }
-
-  // IUnknown
-  STDMETHODIMP QueryInterface(REFIID iid, void **object) noexcept override {
-    if (object == nullptr)
-      return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible))
-      *object = static_cast<IAccessible *>(this);
-    else if (iid == __uuidof(IOleWindow))
-      *object = static_cast<IOleWindow *>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() noexcept override {
-    const ULONG remaining = --references_;
-    if (remaining == 0)
-      delete this;
-    return remaining;
   }
 
   // IDispatch
@@ -171,7 +147,6 @@ public:
   STDMETHODIMP ContextSensitiveHelp(BOOL) noexcept override { return E_NOTIMPL; }
 
 private:
-  std::atomic<ULONG> references_{1};
   HWND window_;
   ComPtr<IAccessible> standard_;
   std::wstring name_;
@@ -220,7 +195,7 @@ std::optional<LRESULT> AccessibleLabel::AnswerGetObject(WPARAM wParam, LPARAM lP
     ComPtr<IAccessible> standard;
     if (FAILED(CreateStdAccessibleObject(window_, OBJID_CLIENT, __uuidof(IAccessible), standard.put_void())))
       return std::nullopt;
-    served_.attach(new LabelledAccessible(window_, std::move(standard), name_, shortcut_));
+    served_ = Make<LabelledAccessible>(window_, std::move(standard), name_, shortcut_);
   }
   const LRESULT reply = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(served_.get()));
   if (FAILED(static_cast<HRESULT>(reply)))
@@ -240,8 +215,6 @@ void AccessibleLabel::Clear() noexcept {
   }
   window_ = nullptr;
 }
-
-bool AccessibleObjectsAlive() noexcept { return liveObjects > 0; }
 
 namespace {
 // The position of the access key's "&" in the caption, or npos.

@@ -44,10 +44,6 @@ private:
   ComPtr<LabelledAccessible> served_;
 };
 
-// Whether an object that AccessibleLabel handed out is still held by a client: the module that
-// holds its code must stay loaded till then.
-bool AccessibleObjectsAlive() noexcept;
-
 // The access key of a caption: the character after its first single "&" ("&&" stands for an "&"
 // shown), upper-cased; 0 for none.
 wchar_t AccessKeyOf(std::wstring_view caption);

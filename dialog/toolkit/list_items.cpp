@@ -23,8 +23,8 @@ ListItem ListItemCollection::Add(std::wstring_view name, int icon, int smallIcon
 
 void ListItemCollection::Reserve(std::size_t count) { view_.ReserveItems(count); }
 
-void ListItemCollection::Assign(NameArena names, std::vector<ListItemRecord> records) {
-  view_.AssignItems(std::move(names), std::move(records));
+void ListItemCollection::Assign(NameArena names, std::vector<ListItemRecord> records, std::optional<int> widestLabel) {
+  view_.AssignItems(std::move(names), std::move(records), widestLabel);
 }
 
 void ListItemCollection::Prepare(const std::function<void()> &look) { view_.PrepareItems(look); }

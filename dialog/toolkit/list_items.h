@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,8 @@ public:
   void Reserve(std::size_t count);
   // Replaces every item with these, whose names stand in names: the list takes the arena over,
   // so a listing's names reach the list without being copied.
-  void Assign(NameArena names, std::vector<ListItemRecord> records);
+  // widestLabel: what the list's LabelMeasure made of every name, when it did (ListView::AssignItems).
+  void Assign(NameArena names, std::vector<ListItemRecord> records, std::optional<int> widestLabel = std::nullopt);
   // Takes the items' measures now, with a look at the queue every few tens of thousands.
   void Prepare(const std::function<void()> &look);
   // The item at a position from 1; throws IndexOutOfRange outside 1 to Count().

@@ -19,6 +19,7 @@ void ListView::Create(ControlParent &parent, const ControlPlace &place, bool mul
   metricsTaken_ = false;
   measuredItems_ = 0;
   widestLabel_ = 0;
+  ++labelLooks_;
   listColumnWidth_ = 0;
   // The label tip of an earlier window goes; this one's comes with the mouse (TrackLabelTip).
   CloseLabelTip();
@@ -52,6 +53,7 @@ void ListView::SetLabelFormat(LabelFormat format) {
   labelFormat_ = format;
   measuredItems_ = 0;
   widestLabel_ = 0;
+  ++labelLooks_;
   countStale_ = countStale_ || !items_.empty();
   if (hWnd() != nullptr)
     InvalidateRect(hWnd(), nullptr, TRUE);
@@ -188,6 +190,8 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     CloseLabelTip();
     break;
   case WM_SETFONT:
+    // Labels measured in another font measure nothing now.
+    ++labelLooks_;
     // The tip reads as the list does, at any DPI.
     if (labelTip_ != nullptr)
       SendMessageW(labelTip_, WM_SETFONT, wParam, FALSE);

@@ -4,11 +4,13 @@
 #include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/list_items.h"
 #include "dialog/toolkit/ole_color.h"
+#include "helpers/name_measure.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,8 +91,14 @@ public:
   // before anything shows or reads it.
   void AddItem(std::wstring_view name, int icon, int smallIcon);
   void ReserveItems(std::size_t count) { items_.reserve(count); }
-  // Replaces every item with these, taking over the arena their names stand in.
-  void AssignItems(NameArena names, std::vector<ListItemRecord> records);
+  // Replaces every item with these, taking over the arena their names stand in. widestLabel, when
+  // given, is what a LabelMeasure of this list made of every name: the list then measures none.
+  // One made before the list's font or label format changed since is left aside.
+  void AssignItems(NameArena names, std::vector<ListItemRecord> records, std::optional<int> widestLabel = std::nullopt);
+  // Measures names as this list shows their labels, folding each into the width of the widest
+  // label, for a reading to run while it reads them (on any one thread: it has a copy of the list's
+  // font of its own). Empty while the list has no window.
+  NameMeasure LabelMeasure();
   // Removes every item at once.
   void ClearItems();
   // Lets the control learn of the items added and takes their labels' measures now, rather than
@@ -136,7 +144,11 @@ private:
   static DWORD ViewStyleOf(ViewMode view);
   void SyncItemCount(const std::function<void()> *look = nullptr);
   void PrepareItemMetrics();
+  void MeasureLabels(const std::function<void()> *look);
+  // Gives list view's columns their width and has the control lay out its scroll bar for it.
   void ApplyListColumnWidth();
+  // The width alone; true when it changed, and the control has yet to learn its item count again.
+  bool SetListColumnWidth();
   // The header's texts, which the list draws itself (see list_view_columns.cpp).
   void DrawHeaderTextHere(int column) const;
   void DrawHeaderText(const DRAWITEMSTRUCT &item) const;
@@ -168,6 +180,10 @@ private:
   bool syncingCount_ = false;
   bool metricsTaken_ = false;     // the control has measured its items once
   std::size_t measuredItems_ = 0; // the items whose label widths are in widestLabel_
+  // Counts the changes of font and label format: a label measure made at one count measures as
+  // the list does while the count stays.
+  std::uint64_t labelLooks_ = 0;
+  std::uint64_t labelMeasureLooks_ = 0; // the count when the last label measure was made
   int widestLabel_ = 0;
   int listColumnWidth_ = 0;
   // What the user is doing to them.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,28 @@ namespace {
 constexpr int kListItemPadding = 26;
 constexpr int kNarrowestListColumn = 64;
 constexpr std::size_t kItemsBetweenLooks = 1 << 16;
+
+// The wider of widest and the label the format makes of the name (the name itself without a
+// format). label is the buffer the label is made in, so that measuring allocates nothing per name.
+int WiderLabel(LabelWidthMeter &meter, LabelFormat format, int widest, std::wstring_view name, std::wstring &label) {
+  if (format == nullptr)
+    return std::max(widest, meter.Width(name));
+  // A format changes letter case only: a name no wider in any spelling than the widest label so
+  // far cannot be the widest, and most names of a big folder need no label made.
+  if (meter.WidestSpelling(name) <= widest)
+    return widest;
+  label.assign(name);
+  format(label, label.data());
+  return std::max(widest, meter.Width(label));
+}
+
+// A label measure's own copy of the font, with the meter on it and its label buffer.
+struct LabelMeasuring {
+  explicit LabelMeasuring(const LOGFONTW &description) : font(CreateFontIndirectW(&description)), meter(font.get()) {}
+  UniqueFont font;
+  LabelWidthMeter meter;
+  std::wstring label;
+};
 } // namespace
 
 DWORD ListView::ViewStyleOf(ViewMode view) {
@@ -45,28 +68,45 @@ void ListView::SyncItemCount(const std::function<void()> *look) {
   const CodeChange change(*this);
   if (!metricsTaken_ && !items_.empty())
     PrepareItemMetrics();
-  Send(LVM_SETITEMCOUNT, items_.size(), LVSICF_NOSCROLL);
-  if (measuredItems_ < items_.size()) {
-    LabelWidthMeter meter(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
-    std::wstring label; // one buffer for every label, so measuring allocates nothing per item
-    for (; measuredItems_ < items_.size(); ++measuredItems_) {
-      if (look != nullptr && *look && measuredItems_ % kItemsBetweenLooks == kItemsBetweenLooks - 1)
-        (*look)();
-      const ItemRecord &record = items_[measuredItems_];
-      if (labelFormat_ == nullptr) {
-        widestLabel_ = std::max(widestLabel_, meter.Width(NameOf(record)));
-        continue;
-      }
-      // A format changes letter case only: a name no wider in any spelling than the widest label
-      // so far cannot be the widest, and most names of a big folder need no label made.
-      if (meter.WidestSpelling(NameOf(record)) <= widestLabel_)
-        continue;
-      WriteLabel(record, label);
-      widestLabel_ = std::max(widestLabel_, meter.Width(label));
-    }
+  // With fewer items than come between two looks no look comes while the labels are measured, and
+  // nothing sees the list meanwhile: the column takes its width first, and the control learns the
+  // count once and lays its scroll bar out for that width. More items take long enough to measure
+  // that the list shows them meanwhile: the control learns the count first.
+  if (items_.size() < kItemsBetweenLooks) {
+    MeasureLabels(nullptr);
+    countStale_ = false;
+    SetListColumnWidth();
+    Send(LVM_SETITEMCOUNT, items_.size(), LVSICF_NOSCROLL);
+    return;
   }
+  Send(LVM_SETITEMCOUNT, items_.size(), LVSICF_NOSCROLL);
+  MeasureLabels(look);
   countStale_ = false;
   ApplyListColumnWidth();
+}
+
+void ListView::MeasureLabels(const std::function<void()> *look) {
+  if (measuredItems_ >= items_.size())
+    return;
+  LabelWidthMeter meter(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
+  std::wstring label;
+  for (; measuredItems_ < items_.size(); ++measuredItems_) {
+    if (look != nullptr && *look && measuredItems_ % kItemsBetweenLooks == kItemsBetweenLooks - 1)
+      (*look)();
+    widestLabel_ = WiderLabel(meter, labelFormat_, widestLabel_, NameOf(items_[measuredItems_]), label);
+  }
+}
+
+NameMeasure ListView::LabelMeasure() {
+  LOGFONTW description{};
+  const auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0));
+  if (hWnd() == nullptr || font == nullptr || GetObjectW(font, sizeof(description), &description) == 0)
+    return nullptr;
+  labelMeasureLooks_ = labelLooks_;
+  auto measuring = std::make_shared<LabelMeasuring>(description);
+  return [measuring, format = labelFormat_](int widest, std::wstring_view name) {
+    return WiderLabel(measuring->meter, format, widest, name, measuring->label);
+  };
 }
 
 // In list view the control sizes its columns to the widest label. Left to itself it measures
@@ -97,8 +137,15 @@ void ListView::PrepareItemMetrics() {
 // the page stay those of the old width, and the columns past them cannot be scrolled to. Telling
 // it its item count again makes it lay the scroll bar out for the width.
 void ListView::ApplyListColumnWidth() {
-  if (view_ != ViewMode::List || hWnd() == nullptr)
+  if (!SetListColumnWidth())
     return;
+  const CodeChange change(*this);
+  Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(Send(LVM_GETITEMCOUNT, 0, 0)), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+}
+
+bool ListView::SetListColumnWidth() {
+  if (view_ != ViewMode::List || hWnd() == nullptr)
+    return false;
   RECT client{};
   GetClientRect(hWnd(), &client);
   int iconWidth = 0;
@@ -110,16 +157,21 @@ void ListView::ApplyListColumnWidth() {
   if (client.right > 0)
     width = std::min(width, static_cast<int>(client.right));
   if (width == listColumnWidth_)
-    return;
+    return false;
   listColumnWidth_ = width;
   const CodeChange change(*this);
   Send(LVM_SETCOLUMNWIDTH, 0, width);
-  Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(Send(LVM_GETITEMCOUNT, 0, 0)), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+  return true;
 }
 
 void ListView::SetView(ViewMode view) {
+  const bool sameView = view == view_;
   view_ = view;
   if (hWnd() == nullptr)
+    return;
+  // An empty list already in the view (as the window was made) has nothing to change or put back.
+  if (sameView && items_.empty() && Send(LVM_GETITEMCOUNT, 0, 0) == 0 &&
+      static_cast<DWORD>(GetWindowLongPtrW(hWnd(), GWL_STYLE) & LVS_TYPEMASK) == ViewStyleOf(view))
     return;
   SyncItemCount();
   // The control measures every item when its view changes (see PrepareItemMetrics), so it
@@ -167,6 +219,7 @@ void ListView::FollowDpi() {
   }
   measuredItems_ = 0;
   widestLabel_ = 0;
+  ++labelLooks_;
   listColumnWidth_ = 0;
   countStale_ = !items_.empty();
   SyncItemCount();

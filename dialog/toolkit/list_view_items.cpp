@@ -21,11 +21,15 @@ void ListView::AddItem(std::wstring_view name, int icon, int smallIcon) {
   countStale_ = true;
 }
 
-void ListView::AssignItems(NameArena names, std::vector<ItemRecord> records) {
+void ListView::AssignItems(NameArena names, std::vector<ItemRecord> records, std::optional<int> widestLabel) {
   ClearItems();
   names_ = std::move(names);
   items_ = std::move(records);
   countStale_ = !items_.empty();
+  if (widestLabel && labelMeasureLooks_ == labelLooks_) {
+    widestLabel_ = *widestLabel;
+    measuredItems_ = items_.size();
+  }
 }
 
 void ListView::ClearItems() {

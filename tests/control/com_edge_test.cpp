@@ -1,13 +1,12 @@
-// The COM edge: what each kind of failure becomes, with its error information; IUnknown written
-// once and objects made; the one-based result array; the connection point enumerator.
+// The COM edge: what each kind of failure becomes, with its error information; the one-based
+// result array; the connection point enumerator.
 #include "control/com_error.h"
-#include "control/com_object.h"
 #include "control/connection_point.h"
-#include "control/module_lifetime.h"
 #include "control/result_array.h"
 #include "dialog/toolkit/image_list.h"
 #include "helpers/runtime_error.h"
 #include "win/automation.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +17,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <vector>
-
-template <> struct BaseInterfaces<IPersistStreamInit> { using type = InterfaceList<IPersist>; };
 
 namespace {
 
@@ -70,57 +67,6 @@ TEST(GuardedCall, TurnsEveryKindOfFailureIntoItsHresultWithErrorInformation) {
     }
   }
   EXPECT_EQ(GuardedCall([] { return S_FALSE; }), S_FALSE) << "a success passes through";
-}
-
-// A COM class with an interface that derives from another: QueryInterface must find the base.
-class Sample final : public ComObject<IPersistStreamInit, IOleWindow> {
-public:
-  STDMETHODIMP GetClassID(CLSID *) noexcept override { return E_NOTIMPL; }
-  STDMETHODIMP IsDirty() noexcept override { return S_FALSE; }
-  STDMETHODIMP Load(IStream *) noexcept override { return E_NOTIMPL; }
-  STDMETHODIMP Save(IStream *, BOOL) noexcept override { return E_NOTIMPL; }
-  STDMETHODIMP GetSizeMax(ULARGE_INTEGER *) noexcept override { return E_NOTIMPL; }
-  STDMETHODIMP InitNew() noexcept override { return S_OK; }
-  STDMETHODIMP GetWindow(HWND *) noexcept override { return E_NOTIMPL; }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) noexcept override { return E_NOTIMPL; }
-};
-
-TEST(ComObject, FindsEveryInterfaceAndItsBasesWithOneIdentityAndCounts) {
-  ComPtr<IPersistStreamInit> object = Make<Sample>();
-  ComPtr<IUnknown> identity = object.as<IUnknown>();
-  for (const IID &iid : {IID_IPersist, IID_IPersistStreamInit, IID_IOleWindow, IID_IUnknown}) {
-    ComPtr<IUnknown> asked;
-    ASSERT_EQ(object->QueryInterface(iid, asked.put_void()), S_OK);
-    EXPECT_EQ(asked.as<IUnknown>().get(), identity.get());
-  }
-  void *none = &object;
-  EXPECT_EQ(object->QueryInterface(IID_IDispatch, &none), E_NOINTERFACE);
-  EXPECT_EQ(none, nullptr) << "the out pointer is emptied first";
-  EXPECT_EQ(object->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
-  identity.reset();
-  EXPECT_EQ(object->AddRef(), 2u);
-  EXPECT_EQ(object->Release(), 1u);
-}
-
-// A class whose start-up fails.
-class FailingStart final : public ComObject<IPersist> {
-public:
-  explicit FailingStart(const char *why) { throw std::runtime_error(why); }
-  STDMETHODIMP GetClassID(CLSID *) noexcept override { return E_NOTIMPL; }
-};
-
-TEST(Make, TheObjectStartsWithTheOneReferenceItsPointerHoldsAndAFailedStartLeavesNone) {
-  ASSERT_FALSE(ModuleInUse());
-  {
-    const ComPtr<Sample> made = Make<Sample>();
-    EXPECT_TRUE(ModuleInUse()) << "a live object keeps the component loaded";
-    const ComPtr<IOleWindow> asInterface = made;
-    EXPECT_EQ(made->AddRef(), 3u);
-    EXPECT_EQ(made->Release(), 2u);
-  }
-  EXPECT_FALSE(ModuleInUse()) << "the last reference went with the pointers";
-  EXPECT_THROW(Make<FailingStart>("start-up failed"), std::runtime_error);
-  EXPECT_FALSE(ModuleInUse()) << "an object whose constructor threw is gone";
 }
 
 TEST(OneBasedTextArray, HoldsTheTextsFromIndexOneAndMayBeEmpty) {

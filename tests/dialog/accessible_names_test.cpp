@@ -4,6 +4,7 @@
 #include "tests/dialog/dialog_test_support.h"
 
 #include "win/automation.h"
+#include "win/com_object.h"
 #include "win/com_ptr.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ const Named kNamed[] = {
     {"cmdReport", &WindowOf<&frmCD::cmdReport>, L"Details"},
 };
 
+// The child id that asks an accessible object about itself.
+VARIANT Self() {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
 // The name oleacc gives the control's client object. (Wine's oleacc gives every window the client
 // role, whatever its class, so the role is left to Windows.)
 std::wstring AccessibleNameOf(HWND window) {
@@ -48,11 +57,8 @@ std::wstring AccessibleNameOf(HWND window) {
   EXPECT_EQ(got, S_OK);
   if (FAILED(got))
     return found;
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
   UniqueBstr name;
-  if (object->get_accName(self, name.put()) == S_OK)
+  if (object->get_accName(Self(), name.put()) == S_OK)
     found = name.view();
   return found;
 }
@@ -98,6 +104,95 @@ TEST(AccessibleNames, TheListAndThePictureButtonsHaveNames) {
     SCOPED_TRACE(named.control);
     EXPECT_EQ(AccessibleNameOf(named.window(*form)), named.name);
   }
+}
+
+// The boxes named by their labels, with the shortcuts read for them.
+struct Labelled {
+  const char *control;
+  HWND (*window)(const frmCD &);
+  const wchar_t *name;
+  const wchar_t *shortcut;
+};
+
+const Labelled kLabelled[] = {
+    {"cboPath", &WindowOf<&frmCD::cboPath>, L"Look in:", L"Alt+I"},
+    {"txtFilename", &WindowOf<&frmCD::txtFilename>, L"Filename:", L"Alt+N"},
+    {"cboFilter", &WindowOf<&frmCD::cboFilter>, L"Files of Type:", L"Alt+T"},
+};
+
+// The system's annotation service, which the toolkit asks to carry the names.
+constexpr CLSID kAccPropServicesClass = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+
+// Makes no annotation service, as on a system without one.
+class NoAnnotationService final : public ComObject<IClassFactory> {
+public:
+  STDMETHODIMP CreateInstance(IUnknown *, REFIID, void **object) noexcept override {
+    if (object != nullptr)
+      *object = nullptr;
+    return CLASS_E_CLASSNOTAVAILABLE;
+  }
+  STDMETHODIMP LockServer(BOOL) noexcept override { return S_OK; }
+};
+
+// While it lives, the thread's apartment makes no annotation service: a class object registered
+// in it is what CoCreateInstance finds first.
+class AnnotationServiceRefused {
+public:
+  AnnotationServiceRefused() {
+    EXPECT_EQ(CoRegisterClassObject(kAccPropServicesClass, factory_.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                    &cookie_),
+              S_OK);
+  }
+  ~AnnotationServiceRefused() { CoRevokeClassObject(cookie_); }
+  AnnotationServiceRefused(const AnnotationServiceRefused &) = delete;
+  AnnotationServiceRefused &operator=(const AnnotationServiceRefused &) = delete;
+
+private:
+  ComPtr<IClassFactory> factory_ = Make<NoAnnotationService>();
+  DWORD cookie_ = 0;
+};
+
+// Without the annotation service (Wine's carries the names, so the test refuses it) each box
+// answers WM_GETOBJECT with an object of its own: the same name and shortcut, one identity for
+// IAccessible, IDispatch and IOleWindow. A screen reader may hold it past the dialog: it then
+// answers nothing, keeps the module that holds its code loaded, and is freed once let go.
+TEST(AccessibleNames, WithoutTheAnnotationServiceTheControlsOwnObjectsNameThemAndGoWhenReleased) {
+  const Apartment apartment;
+  ASSERT_FALSE(ComObjectsAlive());
+  const VARIANT self = Self();
+  std::vector<ComPtr<IAccessible>> held;
+  {
+    const AnnotationServiceRefused refused;
+    const auto form = LoadedDialogWithSampleItems();
+    for (const Labelled &labelled : kLabelled) {
+      SCOPED_TRACE(labelled.control);
+      const HWND window = labelled.window(*form);
+      ComPtr<IAccessible> object;
+      ASSERT_EQ(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                           object.put_void()),
+                S_OK);
+      UniqueBstr name;
+      UniqueBstr shortcut;
+      EXPECT_EQ(object->get_accName(self, name.put()), S_OK);
+      EXPECT_EQ(name.view(), labelled.name);
+      EXPECT_EQ(object->get_accKeyboardShortcut(self, shortcut.put()), S_OK);
+      EXPECT_EQ(shortcut.view(), labelled.shortcut);
+      HWND answered = nullptr;
+      EXPECT_EQ(object.as<IOleWindow>()->GetWindow(&answered), S_OK);
+      EXPECT_EQ(answered, window);
+      EXPECT_EQ(object.as<IDispatch>().as<IUnknown>().get(), object.as<IUnknown>().get());
+      held.push_back(std::move(object));
+    }
+  }
+  EXPECT_TRUE(ComObjectsAlive()) << "the reader still holds the boxes' objects";
+  for (const ComPtr<IAccessible> &object : held) {
+    UniqueBstr name;
+    EXPECT_EQ(object->get_accName(self, name.put()), RPC_E_DISCONNECTED) << "its window has gone";
+    HWND answered = nullptr;
+    EXPECT_EQ(object.as<IOleWindow>()->GetWindow(&answered), RPC_E_DISCONNECTED);
+  }
+  held.clear();
+  EXPECT_FALSE(ComObjectsAlive()) << "the objects went with the reader's last references";
 }
 
 TEST(AccessibleNames, ThePictureButtonsShowTheirNamesAsTooltipsAndNotOnTheirFaces) {

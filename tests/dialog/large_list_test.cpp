@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,80 @@ TEST(LargeList, AHundredThousandItemsFillShowAndClear) {
               fill * 1000, use * 1000, clear * 1000, again * 1000);
   RecordProperty("fill_ms", static_cast<int>(fill * 1000));
   RecordProperty("clear_ms", static_cast<int>(clear * 1000));
+}
+
+using Names = std::vector<std::wstring>;
+
+// The names as a listing hands them to the list: in an arena, one record each.
+void AssignNames(ListView &list, const Names &names, std::optional<int> widestLabel) {
+  NameArena arena;
+  std::vector<ListItemRecord> records;
+  for (const std::wstring &name : names)
+    records.push_back({arena.Add(name), 2, 2});
+  list.ListItems().Assign(std::move(arena), std::move(records), widestLabel);
+  list.ListItems().Prepare(nullptr);
+}
+
+int ListColumnWidth(const ListView &list) {
+  return static_cast<int>(SendMessageW(list.hWnd(), LVM_GETCOLUMNWIDTH, 0, 0));
+}
+
+// The names measured on another thread with the list's label measure, as a reading measures them
+// while it reads.
+int MeasuredElsewhere(ListView &list, const Names &names) {
+  NameMeasure measure = list.LabelMeasure();
+  EXPECT_TRUE(measure);
+  int widest = 0;
+  std::thread([&] {
+    for (const std::wstring &name : names)
+      widest = measure(widest, name);
+  }).join();
+  return widest;
+}
+
+// Labels measured elsewhere with the list's label measure give list view's columns the width the
+// list's own measuring gives them, with the dialog's label format (proper case, which may make
+// another name the widest) and with names the measure tables do not hold; a measure made before the
+// list's font changed is left aside, and the list measures in its new font.
+TEST(LargeList, LabelsMeasuredWhileReadingSizeTheColumnsAsTheListWould) {
+  const auto form = LoadedDialogWithSampleItems();
+  ListView &list = form->LV;
+  Names many;
+  for (int index = 0; index < 70'000; ++index) // more than come between two looks
+    many.push_back(L"file " + std::to_wstring(index * 7919 % 100'003) + (index % 3 == 0 ? L".TXT" : L".doc"));
+  many[41'234] = L"WWWW wide one.doc";
+  const std::vector<Names> cases = {
+      {L"a.txt", L"MMMMMMMMMM.TXT", L"mmmmmmmmmmmmmm.txt", L"iiiiiiiiiiiiiiiiiiii.txt"},
+      {L"\u00e9t\u00e9 \u00c9T\u00c9.doc", L"stra\u00dfe", L"\u01c5emal", L"\u0131\u0130\u0131\u0130.txt"},
+      {L"\u65e5\u672c\u8a9e\u306e\u30d5\u30a1\u30a4\u30eb.txt", L"short", L"\u0416\u0416\u0416.txt"},
+      many};
+  for (const Names &names : cases) {
+    AssignNames(list, names, std::nullopt);
+    const int measuredHere = ListColumnWidth(list);
+    AssignNames(list, names, MeasuredElsewhere(list, names));
+    EXPECT_EQ(ListColumnWidth(list), measuredHere) << names.size() << " names";
+  }
+
+  const Names names = cases[0];
+  AssignNames(list, names, std::nullopt);
+  const int inTheDialogFont = ListColumnWidth(list);
+  NameMeasure before = list.LabelMeasure();
+  LOGFONTW description{};
+  ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list.hWnd(), WM_GETFONT, 0, 0)), sizeof(description),
+                       &description),
+            0);
+  description.lfHeight *= 2;
+  const UniqueFont larger(CreateFontIndirectW(&description));
+  SendMessageW(list.hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(larger.get()), FALSE);
+  AssignNames(list, names, std::nullopt);
+  const int inTheLargerFont = ListColumnWidth(list);
+  ASSERT_GT(inTheLargerFont, inTheDialogFont);
+  int widest = 0;
+  for (const std::wstring &name : names)
+    widest = before(widest, name);
+  AssignNames(list, names, widest);
+  EXPECT_EQ(ListColumnWidth(list), inTheLargerFont) << "measured in the dialog's font, shown in a larger one";
+  SendMessageW(list.hWnd(), WM_SETFONT, reinterpret_cast<WPARAM>(form->Font()), FALSE);
 }
 
 } // namespace

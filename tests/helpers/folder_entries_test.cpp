@@ -122,6 +122,40 @@ TEST(EntryCollector, AnOrderAlreadyGivenStaysOneRunPerKindAndOthersAreMerged) {
   EXPECT_EQ(OrderedInBatches(L"C:\\BIG\\", reversed, 512), expected);
 }
 
+// A measure given part-way measures the names kept before it and after it, and only those: the
+// names left out (dot names, files the pattern does not match) are never measured.
+TEST(EntryCollector, AMeasureGivenPartWayMeasuresEveryKeptName) {
+  const auto longest = [](int measured, std::wstring_view name) {
+    return std::max(measured, static_cast<int>(name.size()));
+  };
+  const std::vector<Named> given = {{L"a.txt", false},
+                                    {L"much-longer-name.txt", false},
+                                    {L"Data", true},
+                                    {L".very-long-dot-name", false},
+                                    {L"unmatched-and-longest.doc", false},
+                                    {L"b.txt", false},
+                                    {L"Folder with a long name", true}};
+  for (const EntryArrangement arrangement : {EntryArrangement::AsListed, EntryArrangement::Ordered}) {
+    for (std::size_t before = 0; before <= given.size(); ++before) {
+      EntryCollector collector(L"C:\\DATA\\", false, L"*.txt", arrangement);
+      EXPECT_FALSE(collector.Measuring());
+      for (std::size_t i = 0; i < given.size(); ++i) {
+        if (i == before)
+          collector.MeasureWith(longest);
+        collector.Take(given[i].name, given[i].folder);
+        collector.EndBatch();
+      }
+      const FolderEntries entries = std::move(collector).Entries();
+      if (before == given.size()) {
+        EXPECT_FALSE(entries.measured) << "no measure came";
+        continue;
+      }
+      ASSERT_TRUE(entries.measured);
+      EXPECT_EQ(*entries.measured, 23) << "the folder with a long name; measure given before name " << before;
+    }
+  }
+}
+
 // An order made against the batches' quicksort (McIlroy's adversary, over batches and merge
 // alike) still costs a small multiple of n log n comparisons.
 TEST(SortedRuns, OrderMadeAgainstTheSortCostsNLogN) {

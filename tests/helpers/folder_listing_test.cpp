@@ -345,6 +345,46 @@ TEST(FolderRead, GivesListFolderEntriesInSortEntriesOrder) {
   }
 }
 
+// A measure handed to the reading while it runs measures every name of the listing on the
+// reading's thread, those read before it came included. Without one the entries come unmeasured,
+// and the caller measures for itself.
+TEST(FolderRead, MeasuresTheNamesWithAMeasureHandedOverWhileItReads) {
+  const auto widest = [](int measured, std::wstring_view name) {
+    int weight = 0;
+    for (const wchar_t character : name)
+      weight += character % 7;
+    return std::max(measured, weight);
+  };
+  const std::wstring many = OddFolder(L"many");
+  const FolderEntries unmeasured = FolderRead(many, false, L"*.*").Take(nullptr);
+  EXPECT_FALSE(unmeasured.measured);
+  int expected = 0;
+  for (std::size_t i = 0; i < unmeasured.entries.size(); ++i)
+    expected = widest(expected, unmeasured.Name(i));
+  ASSERT_GE(unmeasured.entries.size(), 5000u) << "several batches of a megabyte";
+
+  int measuredReadings = 0;
+  for (const DWORD wait : {0, 0, 1, 5, 20}) {
+    FolderRead read(many, false, L"*.*");
+    Sleep(wait); // the measure comes before the first batch, or after a few
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> onOtherThread{true};
+    read.MeasureNamesWith([&](int measured, std::wstring_view name) {
+      if (GetCurrentThreadId() == thread)
+        onOtherThread = false;
+      return widest(measured, name);
+    });
+    const FolderEntries listed = read.Take(nullptr);
+    if (!listed.measured)
+      continue; // the reading ended before the measure came
+    ++measuredReadings;
+    EXPECT_EQ(*listed.measured, expected) << "measure handed over after " << wait << " ms";
+    EXPECT_TRUE(onOtherThread);
+  }
+  // A measure handed over at once comes before the system's first call into the folder returns.
+  EXPECT_GE(measuredReadings, 2);
+}
+
 // A reading given up before its end (the window destroyed meanwhile) stops and ends its thread.
 TEST(FolderRead, StopsWhenGivenUp) {
   for (int round = 0; round < 20; ++round) {

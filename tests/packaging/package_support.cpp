@@ -1,6 +1,7 @@
 #include "tests/packaging/package_support.h"
 
 #include "tests/registration/registry_snapshot.h"
+#include "tests/support/item_differences.h"
 #include "tests/support/program_run.h"
 #include "win/unique_handle.h"
 
@@ -249,27 +250,7 @@ RegistryItems MachineClasses() {
 }
 
 std::wstring DifferencesBetween(const RegistryItems &before, const RegistryItems &after) {
-  std::wstring differences;
-  for (const auto &[item, data] : before) {
-    const auto found = after.find(item);
-    if (found == after.end()) {
-      differences.append(L"gone: ").append(item).append(L" = ").append(data).append(L"\n");
-    } else if (found->second != data) {
-      differences.append(L"changed: ")
-          .append(item)
-          .append(L" from ")
-          .append(data)
-          .append(L" to ")
-          .append(found->second)
-          .append(L"\n");
-    }
-  }
-  for (const auto &[item, data] : after) {
-    if (!before.contains(item)) {
-      differences.append(L"added: ").append(item).append(L" = ").append(data).append(L"\n");
-    }
-  }
-  return differences;
+  return ItemDifferences(before, after, GoneLines::ItemAndData);
 }
 
 RegistryItems UninstallEntries() {

@@ -1,5 +1,6 @@
 #include "tests/registration/registry_snapshot.h"
 
+#include "tests/support/item_differences.h"
 #include "win/unique_handle.h"
 
 #include <cwchar>
@@ -67,25 +68,5 @@ void RegistrySnapshot::Add(HKEY key, const std::wstring &path) {
 }
 
 std::wstring RegistrySnapshot::DifferencesTo(const RegistrySnapshot &later) const {
-  std::wstring differences;
-  for (const auto &[item, data] : items_) {
-    const auto found = later.items_.find(item);
-    if (found == later.items_.end()) {
-      differences.append(L"gone: ").append(item).append(L"\n");
-    } else if (found->second != data) {
-      differences.append(L"changed: ")
-          .append(item)
-          .append(L" from ")
-          .append(data)
-          .append(L" to ")
-          .append(found->second)
-          .append(L"\n");
-    }
-  }
-  for (const auto &[item, data] : later.items_) {
-    if (!items_.contains(item)) {
-      differences.append(L"added: ").append(item).append(L" = ").append(data).append(L"\n");
-    }
-  }
-  return differences;
+  return ItemDifferences(items_, later.items_, GoneLines::ItemOnly);
 }

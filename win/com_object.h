@@ -1,7 +1,6 @@
 #pragma once
 
-#include "control/module_lifetime.h"
-#include "win/com_ptr.h"
+#include "com_ptr.h"
 
 #include <unknwn.h>
 
@@ -15,14 +14,27 @@
 template <class... Interfaces> struct InterfaceList {};
 template <class Interface> struct BaseInterfaces { using type = InterfaceList<>; };
 
+namespace win_detail {
+// The live objects of every ComObject class in the module. Every module that uses this header
+// has its own count, as it has its own ThisModule.
+inline std::atomic<long> &LiveComObjects() noexcept {
+  static std::atomic<long> count{0};
+  return count;
+}
+} // namespace win_detail
+
+// Whether an object of a ComObject class in the calling module is still alive: a client holds
+// the module's code until it lets the last one go, so the module must stay loaded till then.
+inline bool ComObjectsAlive() noexcept { return win_detail::LiveComObjects().load() != 0; }
+
 // IUnknown, written once: a COM class derives from ComObject with the interfaces it implements
-// and writes nothing else of IUnknown. Each live object keeps the component file loaded.
+// and writes nothing else of IUnknown. Each live object counts in ComObjectsAlive.
 template <class... Interfaces> class ComObject : public Interfaces... {
 public:
-  ComObject() { ObjectCreated(); }
+  ComObject() { ++win_detail::LiveComObjects(); }
   ComObject(const ComObject &) = delete;
   ComObject &operator=(const ComObject &) = delete;
-  virtual ~ComObject() { ObjectDestroyed(); }
+  virtual ~ComObject() { --win_detail::LiveComObjects(); }
 
   STDMETHODIMP QueryInterface(REFIID iid, void **object) noexcept override {
     if (object == nullptr) {
