@@ -27,6 +27,18 @@ void ListView::Create(ControlParent &parent, const ControlPlace &place, bool mul
   countStale_ = !items_.empty();
 }
 
+ListView::RedrawPause::RedrawPause(ListView &view) : view_(view) {
+  if (view_.redrawPauses_++ == 0)
+    view_.Send(WM_SETREDRAW, FALSE, 0);
+}
+
+ListView::RedrawPause::~RedrawPause() {
+  if (--view_.redrawPauses_ != 0)
+    return;
+  view_.Send(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view_.hWnd(), nullptr, TRUE);
+}
+
 void ListView::SetIcons(const ImageList &images) {
   Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images.Handle()));
 }

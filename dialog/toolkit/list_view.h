@@ -135,6 +135,19 @@ private:
     ListView &view_;
   };
 
+  // Keeps the control from drawing while code changes it (WM_SETREDRAW); at the end of the
+  // outermost pause the control draws again, the whole list at once.
+  class RedrawPause {
+  public:
+    explicit RedrawPause(ListView &view);
+    ~RedrawPause();
+    RedrawPause(const RedrawPause &) = delete;
+    RedrawPause &operator=(const RedrawPause &) = delete;
+
+  private:
+    ListView &view_;
+  };
+
   const ItemRecord &Record(int position) const;
   std::wstring_view NameOf(const ItemRecord &record) const noexcept { return names_.Name(record.name); }
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -188,6 +201,7 @@ private:
   int listColumnWidth_ = 0;
   // What the user is doing to them.
   int codeChanges_ = 0;
+  int redrawPauses_ = 0;
   int keysInProgress_ = 0;
   bool keyChangedSelection_ = false;
   bool keyTaken_ = false; // a KeyDown handler took the key: its character goes nowhere

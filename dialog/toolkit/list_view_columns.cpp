@@ -81,19 +81,24 @@ void ListView::SyncItemCount(const std::function<void()> *look) {
   // so far kept.
   const ScopeExit endSync([this] { syncingCount_ = false; });
   const CodeChange change(*this);
-  if (!metricsTaken_ && !items_.empty())
-    PrepareItemMetrics();
-  // With fewer items than come between two looks no look comes while the labels are measured, and
-  // nothing sees the list meanwhile: the column takes its width first, and the control learns the
-  // count once and lays its scroll bar out for that width. More items take long enough to measure
-  // that the list shows them meanwhile: the control learns the count first.
-  if (items_.size() < kItemsBetweenLooks) {
+  // With fewer items than come between two looks, or every label measured already (as the
+  // reading measures them), no look comes while the labels are measured, and nothing sees the list
+  // meanwhile: the column takes its width first, and the control learns the count once. It draws
+  // nothing until the end, where it lays its scroll bar out once, for that width and count, rather
+  // than at each step. More labels to measure take long enough that the list shows the items
+  // meanwhile: the control learns the count first.
+  if (items_.size() < kItemsBetweenLooks || measuredItems_ >= items_.size()) {
+    const RedrawPause pause(*this);
+    if (!metricsTaken_ && !items_.empty())
+      PrepareItemMetrics();
     MeasureLabels(nullptr);
     countStale_ = false;
     SetListColumnWidth();
     Send(LVM_SETITEMCOUNT, items_.size(), LVSICF_NOSCROLL);
     return;
   }
+  if (!metricsTaken_ && !items_.empty())
+    PrepareItemMetrics();
   Send(LVM_SETITEMCOUNT, items_.size(), LVSICF_NOSCROLL);
   MeasureLabels(look);
   countStale_ = false;
@@ -197,7 +202,7 @@ void ListView::SetView(ViewMode view) {
   const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   const int top = static_cast<int>(Send(LVM_GETTOPINDEX, 0, 0));
   const CodeChange change(*this);
-  Send(WM_SETREDRAW, FALSE, 0);
+  const RedrawPause pause(*this);
   Send(LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
   const LONG_PTR style = GetWindowLongPtrW(hWnd(), GWL_STYLE);
   SetWindowLongPtrW(hWnd(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ViewStyleOf(view));
@@ -215,8 +220,6 @@ void ListView::SetView(ViewMode view) {
     SetItemState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
   if (top > 0)
     Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused >= 0 ? focused : top), FALSE);
-  Send(WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
 void ListView::FollowDpi() {

@@ -112,10 +112,8 @@ std::vector<ListItem> ListView::SelectedItems() {
 void ListView::SelectAll() {
   if (items_.empty())
     return;
-  Send(WM_SETREDRAW, FALSE, 0);
+  const RedrawPause pause(*this);
   SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-  Send(WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hWnd(), nullptr, TRUE);
 }
 
 std::optional<ListItem> ListView::HitTest(float x, float y) {
