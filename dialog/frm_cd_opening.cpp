@@ -76,9 +76,10 @@ void frmCD::Form_Load() {
     return;
   }
   // The window lists with the filters it shows: a host may set another Filter while the dialog is
-  // open (from a timer or event inside its loop), and that list takes effect at the next dialog.
+  // open (from a timer or event inside its loop, or a hook as the box fills), and that list takes
+  // effect at the next dialog. The names are taken with the patterns, before the box runs anything.
   ShownFilterPatterns = *settings.FilterPatterns;
-  const std::vector<std::wstring> &names = *settings.FilterNames;
+  const std::vector<std::wstring> names = *settings.FilterNames;
   for (std::size_t i = 0; i < names.size(); ++i) {
     cboFilter.AddItem(names[i]);
     cboFilter.SetItemData(cboFilter.NewIndex(), static_cast<LPARAM>(i));

@@ -85,8 +85,14 @@ HANDLE StartSearch(const std::wstring &searchPath, WIN32_FIND_DATAW &record, con
   if (!look)
     return start();
   std::future<HANDLE> first = std::async(std::launch::async, start);
-  while (first.wait_for(kWaitBetweenLooks) != std::future_status::ready)
-    look();
+  try {
+    while (first.wait_for(kWaitBetweenLooks) != std::future_status::ready)
+      look();
+  } catch (...) {
+    // The future waits for the call as it goes: the search the call started goes with it.
+    const UniqueFindHandle started(first.get());
+    throw;
+  }
   return first.get();
 }
 
@@ -123,7 +129,9 @@ FolderEntries ReadFolder(std::wstring_view path, bool foldersOnly, std::wstring_
 }
 
 FolderRead::FolderRead(std::wstring path, bool foldersOnly, std::wstring pattern)
-    : path_(std::move(path)), foldersOnly_(foldersOnly), pattern_(std::move(pattern)), worker_([this] { Run(); }) {}
+    : path_(std::move(path)), foldersOnly_(foldersOnly), pattern_(std::move(pattern)), worker_([this] { Run(); }) {
+  ++started_;
+}
 
 FolderRead::~FolderRead() {
   {

@@ -5,6 +5,7 @@
 #include "helpers/name_measure.h"
 #include "helpers/queue_look.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -47,6 +48,9 @@ public:
     return path == path_ && foldersOnly == foldersOnly_ && pattern == pattern_;
   }
   const std::wstring &Path() const noexcept { return path_; }
+  // The readings started in this process so far: a listing that takes another one over starts
+  // none of its own.
+  static std::size_t Started() noexcept { return started_.load(); }
   // Has the reading's thread measure the names with measure from its next batch on, the names
   // read before included, so that the entries come measured (FolderEntries::measured) unless
   // the reading ended first. The measure runs on that thread alone.
@@ -73,4 +77,5 @@ private:
   NameMeasure newMeasure_;
   FolderEntries entries_;
   std::thread worker_; // last: it starts once the rest is set up
+  static inline std::atomic<std::size_t> started_{0};
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,26 @@ int WiderLabel(LabelWidthMeter &meter, LabelFormat format, int widest, std::wstr
   return std::max(widest, meter.Width(label));
 }
 
-// A label measure's own copy of the font, with the meter on it and its label buffer.
-struct LabelMeasuring {
-  explicit LabelMeasuring(const LOGFONTW &description) : font(CreateFontIndirectW(&description)), meter(font.get()) {}
-  UniqueFont font;
-  LabelWidthMeter meter;
-  std::wstring label;
+// A label measure's own copy of the font, with the meter on it and its label buffer, made where
+// the measure first runs: a reading that ends before its measure comes never runs it.
+class LabelMeasuring {
+public:
+  LabelMeasuring(const LOGFONTW &font, LabelFormat format) : description_(font), format_(format) {}
+
+  int Wider(int widest, std::wstring_view name) {
+    if (!meter_) {
+      font_.reset(CreateFontIndirectW(&description_));
+      meter_.emplace(font_.get());
+    }
+    return WiderLabel(*meter_, format_, widest, name, label_);
+  }
+
+private:
+  LOGFONTW description_;
+  LabelFormat format_;
+  UniqueFont font_;
+  std::optional<LabelWidthMeter> meter_;
+  std::wstring label_;
 };
 } // namespace
 
@@ -108,10 +123,8 @@ NameMeasure ListView::LabelMeasure() {
   if (hWnd() == nullptr || font == nullptr || GetObjectW(font, sizeof(description), &description) == 0)
     return nullptr;
   labelMeasureLooks_ = labelLooks_;
-  auto measuring = std::make_shared<LabelMeasuring>(description);
-  return [measuring, format = labelFormat_](int widest, std::wstring_view name) {
-    return WiderLabel(measuring->meter, format, widest, name, measuring->label);
-  };
+  auto measuring = std::make_shared<LabelMeasuring>(description, labelFormat_);
+  return [measuring](int widest, std::wstring_view name) { return measuring->Wider(widest, name); };
 }
 
 // In list view the control sizes its columns to the widest label. Left to itself it measures

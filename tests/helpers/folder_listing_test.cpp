@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,6 +179,136 @@ TEST(ListFolder, TheSearchLooksAtTheQueueEveryFewThousandRecords) {
       OddFolder(L"many"), true, L"*.*", [&] { ++looks; }, FolderReading::SearchOnly);
   EXPECT_TRUE(many.empty());
   EXPECT_GE(looks, 1) << "a look after 4,096 records, and while the first call reads the folder";
+}
+
+// The handles of this process open on files and folders, found by asking the system about every
+// value a handle can take (Wine answers no handle count).
+std::size_t OpenFileHandles() {
+  std::size_t open = 0;
+  for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+    DWORD flags = 0;
+    const auto handle = reinterpret_cast<HANDLE>(value);
+    if (GetHandleInformation(handle, &flags) && GetFileType(handle) == FILE_TYPE_DISK)
+      ++open;
+  }
+  return open;
+}
+
+// Holds every folder reading of the process while it lives. Wine lets one thread at a time into a
+// folder's entries (for the whole of a call that reads a folder): a thread that reads a folder
+// over and over is held in such a call, so that every other reading waits until it goes on. A
+// watch lets it go on after three seconds whatever happens, should it be held where the test's
+// own thread needs it (in the heap, say).
+class FolderReadingsHeld {
+public:
+  explicit FolderReadingsHeld(std::wstring folder) : folder_(std::move(folder)) {
+    reader_ = std::thread([this] {
+      id_ = GetCurrentThreadId();
+      const std::wstring search = folder_ + L"\\*.*";
+      while (!stopping_) {
+        WIN32_FIND_DATAW record;
+        const HANDLE found = FindFirstFileExW(search.c_str(), FindExInfoBasic, &record, FindExSearchNameMatch, nullptr,
+                                              FIND_FIRST_EX_LARGE_FETCH);
+        if (found != INVALID_HANDLE_VALUE)
+          FindClose(found);
+      }
+    });
+    while (id_ == 0)
+      Sleep(1);
+    readerHandle_ = OpenThread(THREAD_SUSPEND_RESUME, FALSE, id_);
+    watch_ = std::thread([this] {
+      while (!stopping_) {
+        Sleep(10);
+        if (held_ && GetTickCount() - heldSince_ > 3000)
+          Release();
+      }
+    });
+    // Until a reading of another folder waits: the reader is then held inside its call.
+    for (int tries = 0; tries < 200 && !held_; ++tries) {
+      Sleep(tries % 7);
+      heldSince_ = GetTickCount();
+      SuspendThread(readerHandle_);
+      held_ = true;
+      if (!ReadingWaits())
+        Release();
+    }
+  }
+  ~FolderReadingsHeld() {
+    Release();
+    stopping_ = true;
+    watch_.join();
+    reader_.join();
+    CloseHandle(readerHandle_);
+  }
+  FolderReadingsHeld(const FolderReadingsHeld &) = delete;
+  FolderReadingsHeld &operator=(const FolderReadingsHeld &) = delete;
+
+  bool Held() const noexcept { return held_; }
+  void Release() {
+    if (held_.exchange(false))
+      ResumeThread(readerHandle_);
+  }
+
+private:
+  // Whether a reading of a small folder on another thread waits longer than 100 ms.
+  static bool ReadingWaits() {
+    auto probe = std::make_shared<std::atomic<bool>>(false);
+    std::thread([probe] {
+      WIN32_FIND_DATAW record;
+      const HANDLE found = FindFirstFileW(L"C:\\windows\\*.*", &record);
+      if (found != INVALID_HANDLE_VALUE)
+        FindClose(found);
+      *probe = true;
+    }).detach();
+    Sleep(100);
+    return !*probe;
+  }
+
+  std::wstring folder_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<DWORD> id_{0};
+  std::atomic<bool> held_{false};
+  std::atomic<DWORD> heldSince_{0};
+  HANDLE readerHandle_ = nullptr;
+  std::thread reader_;
+  std::thread watch_;
+};
+
+// A reading given up while the search's first call reads the folder (the dialog's window destroyed
+// meanwhile) leaves no search handle open once the call has ended.
+TEST(ListFolder, GivenUpDuringTheSearchsFirstCallLeavesNoHandle) {
+  TempFolder small;
+  small.AddFile(L"a.txt");
+  // True once a reading was given up from a look while its first call waited. On a busy machine
+  // the probe may be slow to run and the hold not be one: the call then ends without a look, and
+  // the reading is tried again.
+  const auto giveUpWhileHeld = [&] {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      FolderReadingsHeld held(OddFolder(L"long-listing"));
+      if (!held.Held())
+        continue;
+      struct GivenUp {};
+      bool looked = false;
+      try {
+        ListFolder(
+            small.Path(), false, L"*.*",
+            [&] {
+              looked = true;
+              held.Release();
+              throw GivenUp{};
+            },
+            FolderReading::SearchOnly);
+      } catch (const GivenUp &) {
+      }
+      if (looked)
+        return true;
+    }
+    return false;
+  };
+  const std::size_t before = OpenFileHandles();
+  for (int round = 0; round < 3; ++round)
+    ASSERT_TRUE(giveUpWhileHeld()) << "no search's first call waited for the held reading";
+  EXPECT_EQ(OpenFileHandles(), before);
 }
 
 // The dialog's reading on its own thread gives ListFolder's entries in SortEntries' order, with
