@@ -7,7 +7,9 @@
 //   huge_folder_bench [--anchor-budget=SECONDS] [--no-system-dialogs] FOLDER...
 // The folders come from scripts/make-bench-folders.py; scripts/bench.sh runs all of it.
 // Every system-dialog and ShowFolder run happens in a fresh process of this program (see
-// huge_folder_child.h); "--child KIND FOLDER [ITEMS]" is that process's command line.
+// huge_folder_child.h), and so does every run of the floors ours is set against, so that each
+// is a process's first reading of the folder; "--child KIND FOLDER [ITEMS]" (or "--child floor
+// KIND FOLDER") is that process's command line.
 #include "bench/huge_folder_anchor.h"
 #include "bench/huge_folder_child.h"
 #include "bench/huge_folder_memory.h"
@@ -43,9 +45,10 @@ namespace {
 constexpr double kDefaultAnchorBudget = 240; // seconds for one run of a system dialog
 constexpr int kMemoryRuns = 3;
 
-// Repetitions by folder size: the big folders take seconds per run and vary less.
-int TimingRuns(std::size_t files) { return files <= 20'000 ? 7 : files <= 150'000 ? 5 : 3; }
-int ShowFolderRuns(std::size_t files) { return files <= 150'000 ? 5 : 3; }
+// Repetitions by folder size. A million files take seconds per run, and still vary by a few
+// per cent from run to run (the floors as much as ours): five runs keep the ratios steady.
+int TimingRuns(std::size_t files) { return files <= 20'000 ? 7 : 5; }
+constexpr int kShowFolderRuns = 5;
 // The Explorer-style dialog takes about half a minute at 100,000 files under Wine.
 int ExplorerRuns(std::size_t files) { return files <= 20'000 ? 3 : files <= 150'000 ? 2 : 1; }
 int OldStyleRuns(std::size_t files) { return files <= 20'000 ? 3 : 2; }
@@ -127,9 +130,9 @@ void MeasureListingRound(FolderMeasurement &measurement) {
   // Taking turns within a round spreads a busy spell of the machine over all of them.
   measurement.floorPlain.Add(TimeOnce([&] { EnumeratePlain(folder); }));
   measurement.floorHandle.Add(TimeOnce([&] { EnumerateByHandle(folder); }));
-  measurement.floorPlainSorted.Add(
+  measurement.floorPlainSortedWarm.Add(
       TimeReadAndSort([&](std::vector<std::wstring> *names) { EnumeratePlain(folder, names); }));
-  measurement.floorHandleSorted.Add(
+  measurement.floorHandleSortedWarm.Add(
       TimeReadAndSort([&](std::vector<std::wstring> *names) { EnumerateByHandle(folder, names); }));
   measurement.readOrdered.Add(TimeOnce([&] { FolderRead(folder, false, L"*.*").Take(nullptr); }));
   std::vector<std::wstring> entries;
@@ -215,7 +218,21 @@ void AddPhase(const ChildRun &run, const std::string &name, PhaseMeasurement &ph
                   {keys[3].c_str(), &phase.peakGrowth}});
 }
 
-// The dialog's runs, each in a fresh process, in turns with rounds of the in-process timings.
+// The floors as ours is measured: each in a fresh process, whose first reading of the folder it is.
+void MeasureFreshFloors(FolderMeasurement &folder, double budget) {
+  for (const auto &[floor, samples] : {std::pair<const wchar_t *, Samples *>{L"find", &folder.floorPlainSorted},
+                                       {L"handle", &folder.floorHandleSorted}}) {
+    std::string note;
+    const std::wstring arguments = std::wstring(L"--child floor ") + floor + L" " + Quoted(folder.folder);
+    if (const auto run = RunComplete(note, arguments, budget, 0, "seconds"))
+      AddValues(*run, {{"seconds", samples}});
+    else
+      std::printf("   floor %ls: no result: %s\n", floor, note.c_str());
+  }
+}
+
+// The dialog's runs, each in a fresh process, in turns with the floors' and rounds of the
+// in-process timings.
 void MeasureShowFolderRuns(FolderMeasurement &folder, int runs, double budget) {
   ShowFolderMeasurement &show = folder.showFolder;
   show.expectedItems = folder.Entries();
@@ -223,8 +240,10 @@ void MeasureShowFolderRuns(FolderMeasurement &folder, int runs, double budget) {
   const int listingRounds = TimingRuns(folder.files);
   bool failed = false;
   for (int run = 0; run < std::max(runs, listingRounds); ++run) {
-    if (run < listingRounds)
+    if (run < listingRounds) {
       MeasureListingRound(folder);
+      MeasureFreshFloors(folder, budget);
+    }
     if (run >= runs || failed)
       continue;
     std::printf("   show-folder run %d of %d ...", run + 1, runs);
@@ -274,7 +293,7 @@ FolderMeasurement MeasureFolder(const std::wstring &folder, double anchorBudget,
               measurement.folders);
   std::fflush(stdout);
   MeasureMemory(measurement);
-  MeasureShowFolderRuns(measurement, ShowFolderRuns(measurement.files), anchorBudget);
+  MeasureShowFolderRuns(measurement, kShowFolderRuns, anchorBudget);
   if (!systemDialogs)
     return measurement;
   MeasureSystemDialogRuns(measurement.explorer, L"explorer", measurement, measurement.Entries(),
@@ -339,6 +358,18 @@ void ChildArena(const std::wstring &folder) {
   ReportPeak("peak", watch, before);
 }
 
+// In a fresh process, as the dialog's first listing reads: one floor.
+void ChildFloor(const std::wstring &folder, std::wstring_view floor) {
+  double seconds = 0;
+  if (floor == L"find")
+    seconds = TimeReadAndSort([&](std::vector<std::wstring> *names) { EnumeratePlain(folder, names); });
+  else if (floor == L"handle")
+    seconds = TimeReadAndSort([&](std::vector<std::wstring> *names) { EnumerateByHandle(folder, names); });
+  else
+    throw std::invalid_argument("unknown floor");
+  ReportValue("seconds", seconds);
+}
+
 void ReportPhase(const char *name, const ListingPhase &phase) {
   const std::string prefix(name);
   ReportValue((prefix + ".idle").c_str(), phase.untilIdle);
@@ -367,6 +398,8 @@ int RunChildMode(int argc, wchar_t **argv) {
     ChildWineBuffer(argv[3]);
   else if (argc == 4 && kind == L"bare-loop")
     ChildBareLoop(argv[3]);
+  else if (argc == 5 && kind == L"floor")
+    ChildFloor(argv[4], argv[3]);
   else if (argc == 4 && kind == L"arena")
     ChildArena(argv[3]);
   else if (argc >= 4 && kind == L"show-folder")

@@ -106,6 +106,8 @@ void PrintFolderTable(const FolderMeasurement &m) {
   std::printf("%-2s %-52s %9s %5s %9s %8s %8s\n", "", "medians", "seconds", "runs", "us/entry", "x FNF", "x handle");
   PrintTimeRow("1", "floor: FindNextFileW, names kept, sorted (FNF)", m.floorPlainSorted, m);
   PrintTimeRow("", "floor: handle, 1 MB batches, kept, sorted (handle)", m.floorHandleSorted, m);
+  PrintTimeRow("", "  FNF in a process that read the folder before", m.floorPlainSortedWarm, m);
+  PrintTimeRow("", "  handle in a process that read the folder before", m.floorHandleSortedWarm, m);
   PrintTimeRow("", "bare FindFirstFileW/FindNextFileW loop, nothing kept", m.floorPlain, m);
   PrintTimeRow("", "bare directory handle read, nothing kept", m.floorHandle, m);
   PrintTimeRow("2", "the dialog's reading: arena, in order (FolderRead)", m.readOrdered, m);
@@ -171,7 +173,8 @@ void PrintTarget(const char *what, double value, const char *unit, double limit)
 void PrintSummary(const std::vector<FolderMeasurement> &measurements) {
   const int bits = static_cast<int>(sizeof(void *) * 8);
   std::printf("\n== summary, %d-bit (medians; ours from the call until painted and idle with every entry;\n"
-              "   the floors read the names, keep them and sort them; peak: ours against the bare loop\n"
+              "   the floors read the names, keep them and sort them, each in a fresh process as ours;\n"
+              "   peak: ours against the bare loop\n"
               "   keeping the names, first listing against its first reading and navigation against its\n"
               "   second in one process, whichever is worse; stretch: the longest without an answered\n"
               "   probe, first listing and navigation; close: Form_Unload with the list full)\n",

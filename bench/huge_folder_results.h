@@ -52,14 +52,19 @@ struct FolderMeasurement {
   double nameTextBytes = 0;  // every name with its terminating NUL, in UTF-16: what any list must hold
   double entryTextBytes = 0; // the same for ListFolder's full-path entries
 
-  Samples floorPlain;        // FindFirstFileW / FindNextFileW
-  Samples floorHandle;       // GetFileInformationByHandleEx, a megabyte of records per call
-  Samples floorPlainSorted;  // the same keeping the names in a vector of strings, then sorted
-  Samples floorHandleSorted; // likewise
-  Samples listFolder;        // ListFolder with "*.*"
-  Samples sortEntries;       // SortEntries on ListFolder's output
-  Samples readOrdered;       // ReadFolder into the arena, in the entries' order: what the dialog waits for
-  std::size_t listed = 0;    // ListFolder's entries
+  Samples floorPlain;  // FindFirstFileW / FindNextFileW
+  Samples floorHandle; // GetFileInformationByHandleEx, a megabyte of records per call
+  // The same keeping the names in a vector of strings, then sorted: each in a fresh process, as
+  // ours is measured (a process's first reading of the folder), and in this one, which has read
+  // the folder before (Wine keeps much of what a reading took, and the next runs faster).
+  Samples floorPlainSorted;
+  Samples floorHandleSorted;
+  Samples floorPlainSortedWarm;
+  Samples floorHandleSortedWarm;
+  Samples listFolder;     // ListFolder with "*.*"
+  Samples sortEntries;    // SortEntries on ListFolder's output
+  Samples readOrdered;    // ReadFolder into the arena, in the entries' order: what the dialog waits for
+  std::size_t listed = 0; // ListFolder's entries
 
   // Peaks of private bytes over the process before, each in a fresh process, in bytes.
   Samples peakWineBuffer; // the bare FindNextFileW loop alone: what Wine reads and keeps for it
