@@ -20,5 +20,6 @@ for flavour in "${flavours[@]}"; do
   if [ ! -f "$build/$flavour/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build/$flavour" -DNORMDIALOG_FLAVOR="$flavour" "${options[@]}" >/dev/null
   fi
-  cmake --build "$build/$flavour" -j "$(nproc)"
+  # CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the jobs (a machine shared with others).
+  cmake --build "$build/$flavour" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 done
