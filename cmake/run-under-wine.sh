@@ -32,6 +32,17 @@ if [ "$code" -eq 1 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
   "$loader" "$@" >"$out" 2>"$err" </dev/null
   code=$?
 fi
+# Wine's X11 driver ends the whole process on an X protocol error it caused itself: two threads
+# of one program making and painting windows at the same moment now and then meet a BadMatch in
+# X_CreateGC (two hosts' threads opening dialogs side by side show it). That is no result of the
+# test, whose checks never ran to their end: such a run is made once more, and noted beside the
+# prefix. A fault that brings the error about every time fails again.
+if [ "$code" -ne 0 ] && grep -q '^X Error of failed request' "$err"; then
+  echo "$(date -u +%FT%TZ) X error, code $code, run again: $*" >>"$WINEPREFIX/../run-under-wine-retries.log"
+  cat "$err" >>"$WINEPREFIX/../run-under-wine-retries.log"
+  "$loader" "$@" >"$out" 2>"$err" </dev/null
+  code=$?
+fi
 cat "$out"
 cat "$err" >&2
 rm -f "$out" "$err"

@@ -165,6 +165,9 @@ void PumpUntil(const std::atomic<bool> &condition) {
 // waits open, and the two are worked in turn: under Wine two threads that set text at the same
 // moment can crash in Wine's own text shaping (usp10's ScriptStringAnalyse under the edit
 // controls). The window class that two first dialogs meet is raced head-on by the toolkit's test.
+// Now and then Wine's X11 driver still ends such a process on an X error of its own (BadMatch in
+// X_CreateGC) while the two threads make and paint windows; the test runner makes such a run once
+// more (cmake/run-under-wine.sh).
 TEST(TwoThreadsOpeningDialogsTogether, EveryRoundGivesEachThreadItsOwnChoice) {
   constexpr int kRounds = 6;
   TempFolder folders[2];

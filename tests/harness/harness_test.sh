@@ -33,17 +33,31 @@ runner=$root/cmake/run-under-wine.sh
 expect_code "a missing program" 127 env WINEPREFIX=/nonexistent "$runner" /usr/lib/wine/wine /nonexistent/test.exe
 expect_code "no Wine prefix set" 125 env -u WINEPREFIX "$runner" /usr/lib/wine/wine "$runner"
 
-session=$root/scripts/lib/wine-session.sh
+# A run that Wine's X11 driver ended on an X error is made once more, and only such a run: a
+# stand-in loader fails as told, counting its runs.
 scratch=$(mktemp -d)
-expect_failure "a display without Xvfb" \
-  env PATH=/nonexistent /bin/bash -c ". '$session' && start_display '$scratch/xvfb.log'"
-expect_failure "a prefix that cannot be made" \
-  /bin/bash -c ". '$session' && start_wine_prefix /proc/no-such-prefix '$scratch/prefix.log'"
-expect_failure "Wine missing" \
-  env PATH=/nonexistent /bin/bash -c ". '$session' && start_wine_prefix '$scratch/prefix' '$scratch/prefix.log'"
-rm -rf "$scratch"
-
-# The time a release is dated with, in the kinds of source tree a release is made from.
+mkdir -p "$scratch/prefix"
+cat >"$scratch/loader" <<'LOADER'
+#!/bin/sh
+# loader PROGRAM MODE: MODE x-once (an X error the first time), x-always, or plain (exit 3).
+runs=$(cat "$(dirname "$0")/runs" 2>/dev/null || echo 0)
+runs=$((runs + 1))
+echo "$runs" >"$(dirname "$0")/runs"
+echo "[==========] some output"
+case $2 in
+  x-once) [ "$runs" -gt 1 ] && exit 0 ;;
+  plain) echo "a check failed" >&2; exit 3 ;;
+esac
+echo "X Error of failed request:  BadMatch (invalid parameter attributes)" >&2
+exit 1
+LOADER
+chmod +x "$scratch/loader"
+touch "$scratch/program.exe"
+runs_after() {
+  rm -f "$scratch/runs"
+  env WINEPREFIX="$scratch/prefix" "$runner" "$scratch/loader" "$scratch/program.exe" "$1" >/dev/null 2>&1
+  echo "code $? runs $(cat "$scratch/runs")"
+}
 expect_output() {
   local what=$1 wanted=$2 got
   shift 2
@@ -55,6 +69,23 @@ expect_output() {
     echo "FAILED: $what: gave '$got', wanted '$wanted'"
   fi
 }
+expect_output "an X error once: run again, and passed" "code 0 runs 2" runs_after x-once
+expect_output "an X error every time: failed after the second run" "code 1 runs 2" runs_after x-always
+expect_output "a failure of the test itself: run once" "code 3 runs 1" runs_after plain
+expect_code "the run again is noted beside the prefix" 0 grep -q "X error, code 1, run again" "$scratch/run-under-wine-retries.log"
+rm -rf "$scratch"
+
+session=$root/scripts/lib/wine-session.sh
+scratch=$(mktemp -d)
+expect_failure "a display without Xvfb" \
+  env PATH=/nonexistent /bin/bash -c ". '$session' && start_display '$scratch/xvfb.log'"
+expect_failure "a prefix that cannot be made" \
+  /bin/bash -c ". '$session' && start_wine_prefix /proc/no-such-prefix '$scratch/prefix.log'"
+expect_failure "Wine missing" \
+  env PATH=/nonexistent /bin/bash -c ". '$session' && start_wine_prefix '$scratch/prefix' '$scratch/prefix.log'"
+rm -rf "$scratch"
+
+# The time a release is dated with, in the kinds of source tree a release is made from.
 dating=$root/scripts/lib/source-date.sh
 scratch=$(mktemp -d)
 mkdir -p "$scratch/tree/src" "$scratch/tree/build"
