@@ -33,15 +33,20 @@ const std::wstring &StartFolderOf(const DialogSettings &settings) {
   return ProperCase(settings.StartFolder) == settings.InitDir ? settings.StartFolder : settings.InitDir;
 }
 
+// The position of the filter the load lists with, of the given number: FilterIndex's, or the first
+// one's where FilterIndex names none (past the last, or negative).
+std::size_t LoadsFilter(std::int32_t filterIndex, std::size_t filters) {
+  return filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= filters ? 0
+                                                                             : static_cast<std::size_t>(filterIndex);
+}
+
 // The pattern of the first listing, as Form_Load and cboFilter_Click will choose it.
 std::wstring FirstPattern(const DialogSettings &settings) {
-  if (!settings.FilterSet() || !settings.FilterPatterns) {
+  if (!settings.FilterSet() || !settings.FilterPatterns || settings.FilterPatterns->empty()) {
     return L"*.*";
   }
   const std::vector<std::wstring> &patterns = *settings.FilterPatterns;
-  const auto last = static_cast<std::int32_t>(patterns.size()) - 1;
-  const std::int32_t index = settings.FilterIndex > last || settings.FilterIndex < 0 ? 0 : settings.FilterIndex;
-  return static_cast<std::size_t>(index) < patterns.size() ? patterns[static_cast<std::size_t>(index)] : L"*.*";
+  return patterns[LoadsFilter(settings.FilterIndex, patterns.size())];
 }
 } // namespace
 
@@ -89,7 +94,7 @@ void frmCD::Form_Load() {
     settings.FilterIndex = 0;
   }
   // A negative index names no filter; the first one is listed with then.
-  cboFilter.SetListIndex(settings.FilterIndex >= 0 ? settings.FilterIndex : 0);
+  cboFilter.SetListIndex(static_cast<int>(LoadsFilter(settings.FilterIndex, names.size())));
 }
 
 void frmCD::cboFilter_Click() {
