@@ -6,10 +6,12 @@
 #include <shellapi.h>
 #include <wincrypt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <process.h>
 #include <type_traits>
 #include <vector>
@@ -212,6 +214,113 @@ const std::vector<NamedRule> &Rules() {
 }
 
 } // namespace
+
+bool CannotFail(std::string_view name) {
+  // Memory and string routines, the runtime's start and end, locks, identities, answers that are
+  // no failure (IsWindow, PeekMessageW), the message functions whose result is the window's own,
+  // the unwinder's, and data the C runtime exports.
+  static constexpr std::string_view kCannotFail[]{"CallNextHookEx",
+                                                  "CharLowerW",
+                                                  "CharUpperW",
+                                                  "DeactivateActCtx",
+                                                  "DefSubclassProc",
+                                                  "DefWindowProcW",
+                                                  "DeleteCriticalSection",
+                                                  "DispatchMessageW",
+                                                  "EnableWindow",
+                                                  "EnterCriticalSection",
+                                                  "GetCurrentProcess",
+                                                  "GetCurrentProcessId",
+                                                  "GetCurrentThread",
+                                                  "GetCurrentThreadId",
+                                                  "GetKeyState",
+                                                  "GetLastError",
+                                                  "GetMessagePos",
+                                                  "GetMessageTime",
+                                                  "GetSysColor",
+                                                  "GetSystemTimeAsFileTime",
+                                                  "GetTickCount64",
+                                                  "InitializeCriticalSection",
+                                                  "IsChild",
+                                                  "IsDBCSLeadByteEx",
+                                                  "IsDebuggerPresent",
+                                                  "IsDialogMessageW",
+                                                  "IsWindow",
+                                                  "IsWindowEnabled",
+                                                  "IsWindowVisible",
+                                                  "LeaveCriticalSection",
+                                                  "LocalFree",
+                                                  "MulDiv",
+                                                  "OutputDebugStringA",
+                                                  "PeekMessageW",
+                                                  "PostQuitMessage",
+                                                  "PtInRect",
+                                                  "QueryPerformanceCounter",
+                                                  "QueryPerformanceFrequency",
+                                                  "RaiseException",
+                                                  "ReleaseActCtx",
+                                                  "RtlCaptureContext",
+                                                  "RtlLookupFunctionEntry",
+                                                  "RtlUnwindEx",
+                                                  "RtlVirtualUnwind",
+                                                  "SendMessageW",
+                                                  "SetCursor",
+                                                  "SetLastError",
+                                                  "ShowWindow",
+                                                  "Sleep",
+                                                  "SysFreeString",
+                                                  "SysStringLen",
+                                                  "TlsGetValue",
+                                                  "TranslateMessage",
+                                                  "TryEnterCriticalSection",
+                                                  "VariantInit",
+                                                  "__C_specific_handler",
+                                                  "___lc_codepage_func",
+                                                  "___mb_cur_max_func",
+                                                  "__iob_func",
+                                                  "__mb_cur_max",
+                                                  "_amsg_exit",
+                                                  "_assert",
+                                                  "_endthreadex",
+                                                  "_errno",
+                                                  "_exit",
+                                                  "_initterm",
+                                                  "_iob",
+                                                  "_lock",
+                                                  "_setjmp",
+                                                  "_setjmp3",
+                                                  "_ultoa",
+                                                  "_unlock",
+                                                  "_wcsicmp",
+                                                  "_wcsnicmp",
+                                                  "abort",
+                                                  "atoi",
+                                                  "exit",
+                                                  "free",
+                                                  "getenv",
+                                                  "isspace",
+                                                  "localeconv",
+                                                  "longjmp",
+                                                  "memchr",
+                                                  "memcmp",
+                                                  "memcpy",
+                                                  "memmove",
+                                                  "memset",
+                                                  "setlocale",
+                                                  "signal",
+                                                  "sprintf",
+                                                  "strchr",
+                                                  "strcmp",
+                                                  "strerror",
+                                                  "strlen",
+                                                  "strncmp",
+                                                  "strstr",
+                                                  "strtoul",
+                                                  "towupper",
+                                                  "wcscmp",
+                                                  "wcslen"};
+  return std::find(std::begin(kCannotFail), std::end(kCannotFail), name) != std::end(kCannotFail);
+}
 
 const FailureRule *FailureRuleOf(std::string_view name) {
   for (const NamedRule &named : Rules()) {

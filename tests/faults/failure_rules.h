@@ -18,5 +18,10 @@ struct FailureRule {
   bool releases = false;
 };
 
-// The rule for the imported function `name`; nullptr when it cannot fail.
+// The rule for the imported function `name`; nullptr when it has none.
 const FailureRule *FailureRuleOf(std::string_view name);
+
+// Whether `name` is known not to fail (or to fail only for a caller's mistake the system
+// answers otherwise): such functions have no rule and stay unpatched. An import that neither
+// has a rule nor is known here is one the harness does not cover yet.
+bool CannotFail(std::string_view name);

@@ -174,6 +174,9 @@ FaultPoints &FaultPoints::Install(HMODULE module) {
       const char *name = At<IMAGE_IMPORT_BY_NAME>(module, static_cast<DWORD>(byName->u1.AddressOfData))->Name;
       const FailureRule *rule = FailureRuleOf(name);
       void **slot = reinterpret_cast<void **>(&slots->u1.Function);
+      if (rule == nullptr && !CannotFail(name)) {
+        installed.uncovered_.emplace_back(name);
+      }
       if (rule == nullptr || !PointsAtCode(*slot)) {
         continue;
       }

@@ -21,6 +21,8 @@ public:
   // The number of the function `name`, or Count() when it is not patched.
   std::size_t Find(const std::string &name) const;
   bool Releases(std::size_t point) const;
+  // Imports with no rule that are not known to be unable to fail: what the harness misses.
+  const std::vector<std::string> &Uncovered() const { return uncovered_; }
 
   // Counting starts from zero for every function; calls outside Count..Stop are not counted.
   void StartCounting();
@@ -36,4 +38,5 @@ public:
 private:
   FaultPoints() = default;
   std::vector<std::string> names_;
+  std::vector<std::string> uncovered_;
 };
