@@ -27,7 +27,7 @@ void frmCD::LV_ItemClick(ListItem /*Item*/) {
     names.push_back(item.Name());
   }
   // With nothing selected the box shows nothing.
-  txtFilename.SetText(ItemPaths(ListedFolder()).JoinedPaths(names, L' '));
+  txtFilename.SetText(ItemPaths(ListedFolder()).ShownPaths(names));
 }
 
 void frmCD::cmdOpen_Click() {
