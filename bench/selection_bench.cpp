@@ -150,6 +150,8 @@ void CALLBACK WhenIdle(HWND, UINT, UINT_PTR timer, DWORD) {
     case Step::Opening:
       KillTimer(nullptr, timer);
       Expect(SelectedCount(list) == run.items - (run.allButLast ? 1 : 0), "the selection before Open");
+      // What Open starts with: the toolkit's answer to which items are selected.
+      run.values["selectedItems"] = TimeOnce([&] { form.LV.SelectedItems(); });
       StartPhase(run);
       SendKeys({{VK_MENU, true}, {'O', true}, {'O', false}, {VK_MENU, false}});
       return;
@@ -303,6 +305,7 @@ const Row kRows[] = {
     {"  longest without an answer (s)", "select", "shiftEnd.stretch"},
     {"Open, all selected, until returned (s)", "select", "open.idle"},
     {"Open, all but last, until returned (s)", "select-all-but-last", "open.idle"},
+    {"  of which the selected items (s)", "select-all-but-last", "selectedItems"},
     {"peak: first listing (MB)", "select", "listing.peak", true},
     {"peak: Ctrl+A (MB)", "select", "selectAll.peak", true},
     {"peak: bare list + edit box (MB)", "bare", "selectAll.peak", true},

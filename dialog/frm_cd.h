@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The images of ImageList1, by their index from 1: the list's two icons, whose number tells an
@@ -92,6 +93,8 @@ private:
   // A folder item is one with the folder icon; its full path is the path box's folder and its name.
   bool IsFolderItem(const ListItem &item) const;
   std::wstring FullPathOf(const ListItem &item) const;
+  // The names of the selected items, in list order (frm_cd_closing.cpp).
+  std::vector<std::wstring_view> SelectedNames();
 
   // The first listing's reading, started before the window is made so that the folder is read
   // while it is; ShowFolder takes it over when it lists that folder in that way, and an unload

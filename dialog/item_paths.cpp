@@ -21,21 +21,50 @@ std::wstring ItemPaths::PathOf(std::wstring_view name) const {
   return path;
 }
 
+namespace {
+constexpr std::size_t kPathsBetweenLooks = 1 << 15;
+} // namespace
+
 std::wstring ItemPaths::JoinedPaths(const std::vector<std::wstring_view> &names, wchar_t separator) const {
-  std::wstring joined;
-  if (names.empty())
-    return joined;
+  return JoinedPathsWithin(names, separator, std::wstring::npos).text;
+}
+
+void ItemPaths::AppendEachPath(std::wstring &out, const std::vector<std::wstring_view> &names, wchar_t separator,
+                               const std::function<void()> &look) const {
   // Exact for ordinary paths; a path in the extended-length form adds its prefix.
-  std::size_t length = names.size() - 1;
+  std::size_t length = out.size();
   for (const std::wstring_view name : names)
-    length += folder_.size() + name.size();
-  joined.reserve(length);
-  bool first = true;
+    length += LengthOf(name) + 1;
+  out.reserve(length);
+  std::size_t written = 0;
   for (const std::wstring_view name : names) {
-    if (!first)
-      joined += separator;
-    first = false;
-    AppendPath(joined, name);
+    AppendPath(out, name);
+    out += separator;
+    if (++written % kPathsBetweenLooks == 0 && look)
+      look();
   }
+}
+
+ItemPaths::Joined ItemPaths::JoinedPathsWithin(const std::vector<std::wstring_view> &names, wchar_t separator,
+                                               std::size_t room, const std::function<void()> &look) const {
+  Joined joined;
+  // The paths that fit, by their ordinary length; the text is sized for them and written once.
+  std::size_t taken = 0;
+  std::size_t length = 0;
+  for (; taken < names.size(); ++taken) {
+    const std::size_t next = length + (taken == 0 ? 0 : 1) + LengthOf(names[taken]);
+    if (next > room)
+      break;
+    length = next;
+  }
+  joined.text.reserve(length);
+  for (std::size_t position = 0; position < taken; ++position) {
+    if (position != 0)
+      joined.text += separator;
+    AppendPath(joined.text, names[position]);
+    if ((position + 1) % kPathsBetweenLooks == 0 && look)
+      look();
+  }
+  joined.leftOut = names.size() - taken;
   return joined;
 }
