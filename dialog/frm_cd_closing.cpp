@@ -53,8 +53,7 @@ void frmCD::LV_ItemClick(ListItem /*Item*/) {
   const std::vector<std::wstring_view> names = SelectedNames();
   // The paths of a whole huge folder take a while to join: the window answers meanwhile.
   const BusySpell joining;
-  const ItemPaths::Joined shown =
-      ItemPaths(cboPath.Text()).JoinedPathsWithin(names, L' ', FilenameBoxRoom(), BusySpell::LookAtQueue);
+  const ItemPaths::Joined shown = ItemPaths(ListedFolder()).ShownPaths(names, FilenameBoxRoom(), BusySpell::LookAtQueue);
   // With nothing selected the box shows nothing.
   txtFilename.SetText(shown.leftOut == 0 ? shown.text : WithPathsLeftOut(shown.text, shown.leftOut));
 }
@@ -67,7 +66,7 @@ void frmCD::cmdOpen_Click() {
   const std::vector<std::wstring_view> names = SelectedNames();
   {
     const BusySpell joining;
-    ItemPaths(cboPath.Text()).AppendEachPath(settings.FileNames, names, L'\0', BusySpell::LookAtQueue);
+    ItemPaths(ListedFolder()).AppendEachPath(settings.FileNames, names, L'\0', BusySpell::LookAtQueue);
   }
   if (!settings.FileNames.empty()) {
     settings.FileNames.pop_back();

@@ -1,7 +1,10 @@
 #include "dialog/item_paths.h"
 
+#include "helpers/bidi_marks.h"
 #include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
+
+#include <utility>
 
 ItemPaths::ItemPaths(std::wstring_view folder) : folder_(HostPath(WithBackslash(folder))) {
   folderExtended_ = IsExtendedLengthPath(folder_);
@@ -67,4 +70,31 @@ ItemPaths::Joined ItemPaths::JoinedPathsWithin(const std::vector<std::wstring_vi
   }
   joined.leftOut = names.size() - taken;
   return joined;
+}
+
+ItemPaths::Joined ItemPaths::ShownPaths(const std::vector<std::wstring_view> &names, std::size_t room,
+                                        const std::function<void()> &look) const {
+  Joined shown = JoinedPathsWithin(names, L' ', room, look);
+  MarkBidiControlsInto(shown.text, shown.text.data());
+  // Names without right-to-left text (nearly all) are shown as they are joined.
+  if (!HoldsRightToLeft(shown.text))
+    return shown;
+  const std::size_t taken = names.size() - shown.leftOut;
+  std::wstring isolated;
+  isolated.reserve(shown.text.size() + 2 * taken);
+  std::size_t start = 0;
+  for (std::size_t index = 0; index < taken; ++index) {
+    // Each path's length is known from its name; the separators are the spaces between them.
+    const std::size_t length = PathOf(names[index]).size();
+    const std::wstring_view path = std::wstring_view(shown.text).substr(start, length);
+    if (index != 0)
+      isolated += L' ';
+    if (HoldsRightToLeft(path))
+      isolated.append(1, kLeftToRightIsolate).append(path).append(1, kPopDirectionalIsolate);
+    else
+      isolated.append(path);
+    start += length + 1;
+  }
+  shown.text = std::move(isolated);
+  return shown;
 }

@@ -32,6 +32,11 @@ public:
   };
   Joined JoinedPathsWithin(const std::vector<std::wstring_view> &names, wchar_t separator, std::size_t room,
                            const std::function<void()> &look = nullptr) const;
+  // The first paths that fit in room characters as the file name box shows them, separated by
+  // spaces: bidirectional controls marked, and a path that holds right-to-left text isolated, so
+  // that no name can reorder another or hide its own extension.
+  Joined ShownPaths(const std::vector<std::wstring_view> &names, std::size_t room = std::wstring::npos,
+                    const std::function<void()> &look = nullptr) const;
 
 private:
   // The length of the path of the item with this name; a few more for the extended-length form.

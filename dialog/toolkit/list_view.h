@@ -157,8 +157,9 @@ private:
   // past the subclasses: through them each costs two window-property look-ups in Wine's server,
   // about 25 microseconds against a third of one, which a walk over a million items repeats.
   LRESULT Ask(UINT message, WPARAM wParam, LPARAM lParam) const;
-  // list_view_columns.cpp: the item count the control knows, and the width of list view's columns.
+  // list_view_view.cpp: the control's style for a view.
   static DWORD ViewStyleOf(ViewMode view);
+  // list_view_measure.cpp: the item count the control knows, and the width of list view's columns.
   void SyncItemCount(const std::function<void()> *look = nullptr);
   void PrepareItemMetrics();
   void MeasureLabels(const std::function<void()> *look);
@@ -166,7 +167,7 @@ private:
   void ApplyListColumnWidth();
   // The width alone; true when it changed, and the control has yet to learn its item count again.
   bool SetListColumnWidth();
-  // The header's texts, which the list draws itself (see list_view_columns.cpp).
+  // list_view_header.cpp: the header's texts, which the list draws itself.
   void DrawHeaderTextHere(int column) const;
   void DrawHeaderText(const DRAWITEMSTRUCT &item) const;
   // The label shown for an item: its name in the label format, written over what label held.
@@ -178,6 +179,8 @@ private:
   void CloseLabelTip() noexcept;
   void TrackLabelTip(LPARAM point);
   LRESULT LabelTipNotification(const NMHDR &header);
+  // The work area of the monitor that shows the item's label, where its tip must stay.
+  std::optional<RECT> LabelWorkArea(int position) const;
   bool LabelCutShort(int position) const;
   void FillDisplayInfo(LVITEMW &item) const;
   int FindItem(const NMLVFINDITEMW &search) const;

@@ -5,6 +5,7 @@
 // the host's next dialog is an ordinary one.
 #include "tests/dialog_handlers/show_open_fixture.h"
 #include "tests/hosts/host_window.h"
+#include "tests/support/test_files.h"
 
 #include <commctrl.h>
 
@@ -22,11 +23,7 @@ namespace {
 // whatever the machine's speed.
 constexpr int kFiles = 20000;
 
-std::wstring LongListingFolder() {
-  std::wstring path = L"" ODD_FOLDERS_PATH;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path + L"\\long-listing";
-}
+std::wstring LongListingFolder() { return OddFolder(L"long-listing"); }
 constexpr UINT kReport = WM_APP + 0x23;
 constexpr DWORD kWorkerDeadlineMs = 30000;
 
@@ -160,10 +157,11 @@ protected:
   void SetUp() override {
     ShowOpenTest::SetUp();
     PutText(&_NormDialog::put_InitDir, LongListingFolder());
-    shownFolder_ = GetText(&_NormDialog::get_InitDir);
   }
 
-  std::wstring shownFolder_;
+  // The dialog shows the folder as the disk spells it, as the test files' folder is given; the
+  // host's InitDir reads back in proper case, which differs wherever the path holds a capital.
+  const std::wstring shownFolder_ = LongListingFolder();
 
   // The host's form, whose procedure hands each report to onReport.
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
