@@ -147,6 +147,8 @@ private:
   bool loaded_ = false;
   bool unloading_ = false;
   bool modalShowRunning_ = false;
+  bool destroying_ = false;             // the form's destructor runs: its window's messages are not its own
+  DWORD recordRefused_ = ERROR_SUCCESS; // why the window being made could not keep the form's address
   PointerShape mousePointer_ = PointerShape::Default;
   HWND focusBeforeDeactivation_ = nullptr;
   std::vector<Control *> tabOrder_;
