@@ -137,8 +137,9 @@ void Form::ShowModal(HWND owner) {
     FocusFirstControl();
     quitCode = RunModalLoop(*this, [this] { return !loaded_ || failure_ != nullptr; });
     if (loaded_ && failure_ == nullptr) {
-      // The loop ended without an unload (a quit message): the form unloads as if from code.
-      RunUnload(UnloadCause::FromCode);
+      // The loop ended without an unload: a quit message, which the form's owner's loop gets
+      // again once the form has gone.
+      RunUnload(UnloadCause::ProgramQuits);
     }
     modalShowRunning_ = false;
     loaded_ = false;

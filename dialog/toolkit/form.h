@@ -29,6 +29,9 @@ struct FormDesign {
 enum class UnloadCause : int {
   FromControlMenu = 0, // the close box, the control menu, Alt+F4
   FromCode = 1,
+  // A quit message (WM_QUIT) reached the modal loop: the program is closing, from outside the
+  // form, as the model's number for a close by the task list says. The unload cannot be cancelled.
+  ProgramQuits = 3,
   // Other code destroyed the window (a host tearing down its windows, or an owner that closes);
   // the unload cannot be cancelled then.
   WindowDestroyed = 5,
