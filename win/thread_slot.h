@@ -32,7 +32,7 @@ public:
   // Sets the calling thread's value; throws HResultError when the system has no slot, or no room
   // for this thread's value.
   void Set(void *value) {
-    CheckWin32(InitOnceExecuteOnce(&made_, &ThreadSlot::Make, this, nullptr) != FALSE, "TlsAlloc");
+    CheckWin32(InitOnceExecuteOnce(&made_, &ThreadSlot::MakeSlot, this, nullptr) != FALSE, "TlsAlloc");
     CheckWin32(TlsSetValue(index_.load(std::memory_order_acquire), value) != FALSE, "TlsSetValue");
   }
 
@@ -54,7 +54,7 @@ public:
   }
 
 private:
-  static BOOL CALLBACK Make(PINIT_ONCE, PVOID slot, PVOID *) noexcept {
+  static BOOL CALLBACK MakeSlot(PINIT_ONCE, PVOID slot, PVOID *) noexcept {
     const DWORD index = TlsAlloc();
     static_cast<ThreadSlot *>(slot)->index_.store(index, std::memory_order_release);
     return index != TLS_OUT_OF_INDEXES;
