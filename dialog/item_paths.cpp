@@ -1,5 +1,6 @@
 #include "dialog/item_paths.h"
 
+#include "helpers/bidi_marks.h"
 #include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
 
@@ -38,4 +39,28 @@ std::wstring ItemPaths::JoinedPaths(const std::vector<std::wstring_view> &names,
     AppendPath(joined, name);
   }
   return joined;
+}
+
+std::wstring ItemPaths::ShownPaths(const std::vector<std::wstring_view> &names) const {
+  std::wstring shown = JoinedPaths(names, L' ');
+  MarkBidiControlsInto(shown, shown.data());
+  // Names without right-to-left text (nearly all) are shown as they are joined.
+  if (!HoldsRightToLeft(shown))
+    return shown;
+  std::wstring isolated;
+  isolated.reserve(shown.size() + 2 * names.size());
+  std::size_t start = 0;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    // Each path's length is known from its name; the separators are the spaces between them.
+    const std::size_t length = PathOf(names[index]).size();
+    const std::wstring_view path = std::wstring_view(shown).substr(start, length);
+    if (index != 0)
+      isolated += L' ';
+    if (HoldsRightToLeft(path))
+      isolated.append(1, kLeftToRightIsolate).append(path).append(1, kPopDirectionalIsolate);
+    else
+      isolated.append(path);
+    start += length + 1;
+  }
+  return isolated;
 }

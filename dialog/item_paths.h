@@ -18,6 +18,10 @@ public:
   // The paths of the items with these names, separated by one character. The text is sized
   // first and written once, so joining 100,000 paths costs one pass over the result.
   std::wstring JoinedPaths(const std::vector<std::wstring_view> &names, wchar_t separator) const;
+  // The same paths as the file name box shows them, separated by spaces: bidirectional controls
+  // marked, and a path that holds right-to-left text isolated, so that no name can reorder
+  // another or hide its own extension.
+  std::wstring ShownPaths(const std::vector<std::wstring_view> &names) const;
 
 private:
   std::wstring folder_;

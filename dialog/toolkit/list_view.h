@@ -175,6 +175,8 @@ private:
   void CloseLabelTip() noexcept;
   void TrackLabelTip(LPARAM point);
   LRESULT LabelTipNotification(const NMHDR &header);
+  // The work area of the monitor that shows the item's label, where its tip must stay.
+  std::optional<RECT> LabelWorkArea(int position) const;
   bool LabelCutShort(int position) const;
   void FillDisplayInfo(LVITEMW &item) const;
   int FindItem(const NMLVFINDITEMW &search) const;

@@ -273,10 +273,10 @@ TEST(FrmCD, EveryEventIsWiredToItsHandlerAndTheVariablesStartEmpty) {
   EXPECT_TRUE(form->Load && form->QueryUnload && form->Unload);
   EXPECT_TRUE(form->LV.ItemClick && form->LV.MouseDown && form->LV.DblClick);
   EXPECT_TRUE(form->cmdBack.Click && form->cmdList.Click && form->cmdReport.Click);
-  EXPECT_TRUE(form->cboPath.Click && form->cboPath.KeyPress && form->cboFilter.Click);
+  EXPECT_TRUE(form->cboPath.Click && form->cboPath.KeyPress && form->cboPath.LostFocus && form->cboFilter.Click);
   EXPECT_TRUE(form->KeyPreview && form->KeyDown && form->LV.KeyDown);
   EXPECT_TRUE(form->cmdCanc.Click && form->cmdOpen.Click);
-  EXPECT_TRUE(form->CurrentPattern.empty());
+  EXPECT_EQ(form->CurrentPattern(), L"*.*") << "no filter chosen: every name";
   EXPECT_EQ(form->LastMouseX, 0);
   EXPECT_EQ(form->LastMouseY, 0);
 }

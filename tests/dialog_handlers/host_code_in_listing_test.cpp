@@ -5,6 +5,7 @@
 // the host's next dialog is an ordinary one.
 #include "tests/dialog_handlers/show_open_fixture.h"
 #include "tests/hosts/host_window.h"
+#include "tests/support/test_files.h"
 
 #include <commctrl.h>
 
@@ -22,11 +23,7 @@ namespace {
 // whatever the machine's speed.
 constexpr int kFiles = 20000;
 
-std::wstring LongListingFolder() {
-  std::wstring path = L"" ODD_FOLDERS_PATH;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path + L"\\long-listing";
-}
+std::wstring LongListingFolder() { return OddFolder(L"long-listing"); }
 constexpr UINT kReport = WM_APP + 0x23;
 constexpr DWORD kWorkerDeadlineMs = 30000;
 

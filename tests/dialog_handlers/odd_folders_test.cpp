@@ -2,6 +2,7 @@
 // or a space, and paths far beyond MAX_PATH. Every path the dialog hands out must open the entry
 // the user chose.
 #include "tests/dialog_handlers/show_open_fixture.h"
+#include "tests/support/test_files.h"
 #include "win/unique_handle.h"
 
 #include "helpers/letter_case.h"
@@ -12,13 +13,6 @@
 #include <set>
 
 namespace {
-
-// Made from the Linux side when the tests are built.
-std::wstring OddFolder(std::wstring_view name) {
-  std::wstring path = L"" ODD_FOLDERS_PATH;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path + L"\\" + std::wstring(name);
-}
 
 // The content of the file a path opens, or a note that it opens nothing.
 std::string ContentOf(const std::wstring &path) {

@@ -3,6 +3,7 @@
 #include "helpers/folder_read.h"
 #include "tests/helpers/printable.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -129,14 +130,6 @@ TEST(ListFolder, RootsAndTheEmptyPathHaveNoDotEntries) {
   const Entries currentRoot = List(L"", true, L"*.*");
   SetCurrentDirectoryW(saved);
   EXPECT_NE(std::find(currentRoot.begin(), currentRoot.end(), L"<\\windows>"), currentRoot.end());
-}
-
-// The folders made from the Linux side: names that differ only in letter case, names ending in a
-// dot or a space, and 5,000 names of 215 characters, several batches' worth.
-std::wstring OddFolder(std::wstring_view name) {
-  std::wstring path = L"" ODD_FOLDERS_PATH;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path + L"\\" + std::wstring(name);
 }
 
 Entries ListBothWays(const std::wstring &path, const std::wstring &pattern, int &batchLooks) {
