@@ -95,8 +95,9 @@ void frmCD::cmdCanc_Click() {
 }
 
 void frmCD::Form_QueryUnload(int & /*Cancel*/, UnloadCause UnloadMode) {
-  // Closed from outside the dialog's own buttons: the host gets what Cancel gives.
-  if (UnloadMode == UnloadCause::FromControlMenu || UnloadMode == UnloadCause::WindowDestroyed) {
+  // Closed from outside the dialog's own buttons (the close box, a destroyed window, the program's
+  // quit message): the host gets what Cancel gives.
+  if (UnloadMode != UnloadCause::FromCode) {
     Settings->Cancelled = VARIANT_TRUE;
   }
 }

@@ -199,6 +199,7 @@ void ListView::RaiseMouseDown(MouseButton button, WPARAM keys, LPARAM point) {
   RaiseEvent(MouseDown, button, MouseShiftKeys(keys), PixelsToTwipsAt(x, dpi), PixelsToTwipsAt(y, dpi));
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): runs inside the subclass's RunGuarded, which records a handler's failure
 LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // Whatever comes next (paint, input, a question about the items) sees every added item.
   if (message != WM_DESTROY)

@@ -118,6 +118,7 @@ public:
   void FollowDpi() override;
 
 protected:
+  // NOLINTNEXTLINE(bugprone-exception-escape): runs inside the subclass's RunGuarded, which records a handler's failure
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
