@@ -16,7 +16,7 @@ NORMDIALOG_BUILD_DIR=$build "$root/scripts/test-kit.sh" --kit="$zip" --run-folde
   >"$work/run.log" 2>&1
 code=$?
 cat "$work/run.log"
-summary=$(awk 'NF { last = $0 } END { print last }' "$work/run/output.txt" 2>/dev/null | tr -d '\r')
+summary=$(tr -d '\r' <"$work/run/output.txt" 2>/dev/null | awk 'NF { last = $0 } END { print last }')
 passed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped$/\1/p')
 failed=$(printf '%s\n' "$summary" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped$/\2/p')
 junit=$work/run/results/junit.xml

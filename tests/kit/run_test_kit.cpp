@@ -293,7 +293,8 @@ int wmain(int argc, wchar_t **argv) {
   if (stopped) {
     Say(L"Stopped: the cases after the last reported did not run.");
   }
-  const std::wstring summary = Summary(results, resultsFolder);
+  std::wstring summary = Summary(results, resultsFolder);
+  summary.pop_back(); // Say ends the line
   Say(std::wstring(time) + summary);
   if (stopped) {
     return 3;
