@@ -18,7 +18,7 @@ mkdir -p "$kit"
 
 # The same programs as the runner's list (tests/kit/kit_cases.cpp), and what they run.
 # The runner takes every <arch>\*_tests.exe and *_test.exe of the kit as a test program.
-programs=(tests/win/win_tests tests/helpers/helper_tests tests/control/control_tests
+programs=(tests/win/win_tests tests/helpers/helper_tests tests/listing/listing_tests tests/control/control_tests
   tests/registration/component_file_tests tests/dialog_handlers/navigation_steps_test tests/dialog/dialog_tests
   tests/toolkit/toolkit_tests tests/hosts/host_tests tests/dialog_handlers/show_open_tests
   tests/dialog_handlers/listing_host_tests tests/hosts/registered_host_tests tests/dialog_handlers/hostile_host_tests

@@ -120,13 +120,13 @@ bool RunsAlone(const std::wstring &program, const std::wstring &testName) {
   return MatchesAny(testName, kPointerCases) || MatchesAny(testName, L"*ThroughTheShell*");
 }
 
-bool NeedsCaseTwins(const std::wstring &program, const std::wstring &testName) {
-  return (program == L"show_open_tests" || program == L"helper_tests") && MatchesAny(testName, kTwinCases);
+// The cases' names are the programs' own, whichever program holds them now.
+bool NeedsCaseTwins(const std::wstring & /*program*/, const std::wstring &testName) {
+  return MatchesAny(testName, kTwinCases);
 }
 
 bool NeedsMadeFolders(const std::wstring &program, const std::wstring &testName) {
-  return program == L"listing_host_tests" ||
-         ((program == L"show_open_tests" || program == L"helper_tests") && MatchesAny(testName, kMadeFolderCases));
+  return program == L"listing_host_tests" || MatchesAny(testName, kMadeFolderCases);
 }
 
 std::wstring CannotRunReason(const std::wstring &program, const std::wstring &testName) {
