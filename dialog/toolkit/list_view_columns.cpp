@@ -1,5 +1,6 @@
 #include "dialog/toolkit/label_width_meter.h"
 #include "dialog/toolkit/list_view.h"
+#include "dialog/toolkit/system_libraries.h"
 #include "dialog/toolkit/twips.h"
 #include "win/scope_exit.h"
 #include "win/unique_handle.h"
@@ -169,7 +170,9 @@ bool ListView::SetListColumnWidth() {
   int iconWidth = 0;
   int iconHeight = 0;
   const auto icons = reinterpret_cast<HIMAGELIST>(Send(LVM_GETIMAGELIST, LVSIL_SMALL, 0));
-  if (icons == nullptr || !ImageList_GetIconSize(icons, &iconWidth, &iconHeight))
+  const CommonControlsFunctions *commonControls = CommonControls();
+  if (icons == nullptr || commonControls == nullptr ||
+      !commonControls->ImageList_GetIconSize(icons, &iconWidth, &iconHeight))
     iconWidth = 0;
   int width = std::max(kNarrowestListColumn, widestLabel_ + iconWidth + kListItemPadding);
   if (client.right > 0)
