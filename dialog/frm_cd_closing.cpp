@@ -27,7 +27,7 @@ void frmCD::LV_ItemClick(ListItem /*Item*/) {
     names.push_back(item.Name());
   }
   // With nothing selected the box shows nothing.
-  txtFilename.SetText(ItemPaths(cboPath.Text()).ShownPaths(names));
+  txtFilename.SetText(ItemPaths(ListedFolder()).ShownPaths(names));
 }
 
 void frmCD::cmdOpen_Click() {
@@ -35,7 +35,7 @@ void frmCD::cmdOpen_Click() {
     return;
   }
   DialogSettings &settings = *Settings;
-  const ItemPaths paths(cboPath.Text());
+  const ItemPaths paths(ListedFolder());
   for (const ListItem item : LV.ListItems()) {
     if (item.Selected()) {
       paths.AppendPath(settings.FileNames, item.Name());

@@ -140,6 +140,7 @@ void frmCD::WireEvents() {
   cmdReport.Click = [this] { cmdReport_Click(); };
   cboPath.Click = [this] { cboPath_Click(); };
   cboPath.KeyPress = [this](int &KeyAscii) { cboPath_KeyPress(KeyAscii); };
+  cboPath.LostFocus = [this] { cboPath_LostFocus(); };
   cboFilter.Click = [this] { cboFilter_Click(); };
   cmdCanc.Click = [this] { cmdCanc_Click(); };
   cmdOpen.Click = [this] { cmdOpen_Click(); };

@@ -9,7 +9,6 @@
 #include "dialog/toolkit/window_text.h"
 #include "win/hresult.h"
 #include "win/module.h"
-#include "win/scope_exit.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,8 +17,6 @@ namespace {
 
 constexpr DWORD kFixedSingleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExtendedStyle = WS_EX_CONTROLPARENT;
-// Destroys a window that was unloaded from inside a handler, once the handler has returned.
-constexpr UINT kDestroyWhenIdle = WM_APP + 0x4E44;
 constexpr int kFirstControlId = 100;
 
 // The control holding the focus window: the control itself or a part of it (a combo's edit).
@@ -75,7 +72,7 @@ Form::~Form() {
 }
 
 void Form::LoadWindow() {
-  if (loaded_)
+  if (state_ != FormState::Unloaded)
     return;
   const ToolkitControlsScope controls;
   BeforeWindow();
@@ -94,10 +91,10 @@ void Form::LoadWindow() {
   nextControlId_ = kFirstControlId;
   try {
     CreateControls();
-    loaded_ = true;
+    state_ = FormState::Loaded;
     RaiseEvent(Load);
   } catch (...) {
-    loaded_ = false;
+    state_ = FormState::Unloaded;
     DestroyWindowNow();
     throw;
   }
@@ -111,7 +108,7 @@ void Form::ShowModal(HWND owner) {
   // The controls and boxes that handlers make while the form is open come from the same library.
   const ToolkitControlsScope controls;
   LoadWindow();
-  if (!loaded_)
+  if (state_ == FormState::Unloaded)
     return;
   // A form loaded before takes its owner now (the owner is a creation setting otherwise).
   if (GetWindow(window_, GW_OWNER) != owner_)
@@ -127,13 +124,13 @@ void Form::ShowModal(HWND owner) {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
     FocusFirstControl();
-    quitCode = RunModalLoop(*this, [this] { return !loaded_ || failure_ != nullptr; });
-    if (loaded_ && failure_ == nullptr) {
+    quitCode = RunModalLoop(*this, [this] { return state_ == FormState::Unloaded || failure_ != nullptr; });
+    if (state_ != FormState::Unloaded && failure_ == nullptr) {
       // The loop ended without an unload (a quit message): the form unloads as if from code.
       RunUnload(UnloadCause::FromCode);
     }
     modalShowRunning_ = false;
-    loaded_ = false;
+    state_ = FormState::Unloaded;
   }
   // The window active before takes the activation back while the form is still there, as a
   // dialog's end does: destroying the active window would hand it to whichever window the system
@@ -148,61 +145,6 @@ void Form::ShowModal(HWND owner) {
     PostQuitMessage(*quitCode);
   if (const std::exception_ptr failure = std::exchange(failure_, nullptr))
     std::rethrow_exception(failure);
-}
-
-bool Form::UnloadWindow() {
-  const auto keepAlive = KeepAlive();
-  return RunUnload(UnloadCause::FromCode);
-}
-
-bool Form::RunUnload(UnloadCause unloadMode) {
-  // Busy work holds the form: a close that comes meanwhile waits for it (held_input.h), and an
-  // unload from code is refused.
-  if (!loaded_ || unloading_ || BusySpell::Running())
-    return false;
-  unloading_ = true;
-  const ScopeExit clearUnloading([this] { unloading_ = false; });
-  int cancel = 0;
-  RaiseEvent(QueryUnload, cancel, unloadMode);
-  if (cancel != 0)
-    return false;
-  RaiseEvent(Unload, cancel);
-  if (cancel != 0)
-    return false;
-  loaded_ = false;
-  if (modalShowRunning_) {
-    // Wakes the modal loop, which ends and destroys the window.
-    PostMessageW(window_, WM_NULL, 0, 0);
-  } else if (EventScope::HandlerRunning()) {
-    ShowWindow(window_, SW_HIDE);
-    PostMessageW(window_, kDestroyWhenIdle, 0, 0);
-  } else {
-    DestroyWindowNow();
-  }
-  return true;
-}
-
-void Form::UnloadForDestroyedWindow() noexcept {
-  unloading_ = true;
-  try {
-    int cancel = 0;
-    RaiseEvent(QueryUnload, cancel, UnloadCause::WindowDestroyed);
-    cancel = 0; // the window goes whatever the handler says
-    RaiseEvent(Unload, cancel);
-  } catch (...) {
-    RecordFailure(std::current_exception());
-  }
-  unloading_ = false;
-  loaded_ = false;
-  if (modalShowRunning_) {
-    // The window takes no more messages: the thread's queue wakes the modal loop.
-    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
-  }
-}
-
-void Form::DestroyWindowNow() {
-  if (window_ != nullptr)
-    DestroyWindow(window_);
 }
 
 void Form::Move(int left, int top) const {
@@ -327,6 +269,8 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (const std::optional<LRESULT> handled = HandleDpiMessage(message, wParam, lParam))
     return *handled;
+  if (const std::optional<LRESULT> handled = HandleUnloadMessage(message))
+    return *handled;
   switch (message) {
   case WM_COMMAND:
     if (Control *control = Sender(reinterpret_cast<HWND>(lParam), LOWORD(wParam)))
@@ -360,24 +304,6 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                IsChild(window_, focusBeforeDeactivation_)) {
       ::SetFocus(focusBeforeDeactivation_);
       return 0;
-    }
-    break;
-  case kDestroyWhenIdle:
-    if (!loaded_)
-      DestroyWindowNow();
-    return 0;
-  case WM_DESTROY:
-    // The form's own unload has cleared loaded_ before it destroys the window.
-    if (loaded_ && !unloading_) {
-      if (BusySpell::Running()) {
-        // Destroyed by code that a look of busy work runs (a host's window procedure): the work
-        // stops at its next look, and the unload's handlers run once it has let go.
-        unloading_ = true;
-        BusySpell::Abandon();
-        BusySpell::WhenOver([this, keepAlive = KeepAlive()] { UnloadForDestroyedWindow(); });
-      } else {
-        UnloadForDestroyedWindow();
-      }
     }
     break;
   case WM_NCDESTROY:

@@ -34,6 +34,11 @@ enum class UnloadCause : int {
   WindowDestroyed = 5,
 };
 
+// Where a form stands in its life. Loading makes the window and its controls and raises Load; an
+// unload raises QueryUnload and Unload, and a cancelled one goes back to Loaded. The window of an
+// unloaded form is gone, or goes once the running handlers have returned.
+enum class FormState { Unloaded, Loaded, Unloading };
+
 // The mouse pointers a form shows over its window, by the component model's numbers for them.
 enum class PointerShape : int { Default = 0, Hourglass = 11 };
 
@@ -69,7 +74,8 @@ public:
   void ShowModal(HWND owner = nullptr);
   // Unloads from code (UnloadMode 1). False when a handler cancelled or nothing was loaded.
   bool UnloadWindow();
-  bool IsLoaded() const noexcept { return loaded_; }
+  bool IsLoaded() const noexcept { return state_ != FormState::Unloaded; }
+  FormState State() const noexcept { return state_; }
 
   // Moves the window's top-left corner, in twips from the screen's top-left; the size stays.
   void Move(int left, int top) const;
@@ -128,9 +134,11 @@ private:
   // before the dialog navigation sees it. True when a control took it (or failed).
   bool TakeAccessKey(const MSG &message);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // form_unload.cpp: the unload for each cause, and the window's end.
   bool RunUnload(UnloadCause unloadMode);
   void UnloadForDestroyedWindow() noexcept;
   void DestroyWindowNow();
+  std::optional<LRESULT> HandleUnloadMessage(UINT message);
   void FocusFirstControl();
   void ShowPointer() const;
   // The control of the form that sent a WM_COMMAND or WM_NOTIFY, or null.
@@ -144,8 +152,8 @@ private:
   FormDesign design_;
   HWND window_ = nullptr;
   HWND owner_ = nullptr;
-  bool loaded_ = false;
-  bool unloading_ = false;
+  FormState state_ = FormState::Unloaded;
+  // Apart from the state: the modal show's loop goes on for a moment after the unload.
   bool modalShowRunning_ = false;
   PointerShape mousePointer_ = PointerShape::Default;
   HWND focusBeforeDeactivation_ = nullptr;

@@ -10,7 +10,9 @@
 #include <utility>
 
 // The list's window: its creation and settings, and the user's input turned into its events.
-// The items are in list_view_items.cpp, the item count and column widths in list_view_columns.cpp.
+// The items are in list_view_items.cpp, the item count and column widths in list_view_measure.cpp,
+// the switch of view in list_view_view.cpp, the DPI in list_view_dpi.cpp, the header in
+// list_view_header.cpp.
 
 void ListView::Create(ControlParent &parent, const ControlPlace &place, bool multiSelect) {
   const DWORD style = LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | ViewStyleOf(view_) | WS_TABSTOP |

@@ -153,8 +153,9 @@ private:
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return SendMessageW(hWnd(), message, wParam, lParam);
   }
-  // list_view_columns.cpp: the item count the control knows, and the width of list view's columns.
+  // list_view_view.cpp: the control's style for a view.
   static DWORD ViewStyleOf(ViewMode view);
+  // list_view_measure.cpp: the item count the control knows, and the width of list view's columns.
   void SyncItemCount(const std::function<void()> *look = nullptr);
   void PrepareItemMetrics();
   void MeasureLabels(const std::function<void()> *look);
@@ -162,7 +163,7 @@ private:
   void ApplyListColumnWidth();
   // The width alone; true when it changed, and the control has yet to learn its item count again.
   bool SetListColumnWidth();
-  // The header's texts, which the list draws itself (see list_view_columns.cpp).
+  // list_view_header.cpp: the header's texts, which the list draws itself.
   void DrawHeaderTextHere(int column) const;
   void DrawHeaderText(const DRAWITEMSTRUCT &item) const;
   // The label shown for an item: its name in the label format, written over what label held.

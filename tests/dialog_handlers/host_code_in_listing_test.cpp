@@ -157,10 +157,11 @@ protected:
   void SetUp() override {
     ShowOpenTest::SetUp();
     PutText(&_NormDialog::put_InitDir, LongListingFolder());
-    shownFolder_ = GetText(&_NormDialog::get_InitDir);
   }
 
-  std::wstring shownFolder_;
+  // The dialog shows the folder as the disk spells it, as the test files' folder is given; the
+  // host's InitDir reads back in proper case, which differs wherever the path holds a capital.
+  const std::wstring shownFolder_ = LongListingFolder();
 
   // The host's form, whose procedure hands each report to onReport.
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
