@@ -7,6 +7,7 @@
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
 #include "dialog/toolkit/window_text.h"
+#include "dialog/toolkit/window_values.h"
 #include "win/hresult.h"
 #include "win/module.h"
 
@@ -65,8 +66,10 @@ Form::Form(FormDesign design) : design_(std::move(design)) {}
 
 Form::~Form() {
   if (window_ != nullptr) {
-    // The controls are gone already (they belong to the derived form); their windows go now.
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    // The controls are gone already (they belong to the derived form); their windows go now,
+    // and no message reaches the form meanwhile, whether or not the window lets go of it.
+    destroying_ = true;
+    TrySetWindowValue(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
 }
@@ -82,9 +85,14 @@ void Form::LoadWindow() {
   const RECT outer = WindowRectAround(
       RECT{0, 0, TwipsToPixelsAt(design_.clientWidth, dpi_), TwipsToPixelsAt(design_.clientHeight, dpi_)},
       kFixedSingleStyle, kFormExtendedStyle, dpi_);
+  recordRefused_ = ERROR_SUCCESS;
   window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, owner_,
                             nullptr, ThisModule(), this);
+  if (window_ == nullptr && recordRefused_ != ERROR_SUCCESS) {
+    SetLastError(recordRefused_);
+    CheckWin32(false, "SetWindowLongPtrW");
+  }
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   TakeMonitorDpi();
   tabOrder_.clear();
@@ -112,7 +120,7 @@ void Form::ShowModal(HWND owner) {
     return;
   // A form loaded before takes its owner now (the owner is a creation setting otherwise).
   if (GetWindow(window_, GW_OWNER) != owner_)
-    SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    SetWindowValue(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   const HWND activeBefore = GetActiveWindow();
   std::optional<int> quitCode;
   {
@@ -126,8 +134,9 @@ void Form::ShowModal(HWND owner) {
     FocusFirstControl();
     quitCode = RunModalLoop(*this, [this] { return state_ == FormState::Unloaded || failure_ != nullptr; });
     if (state_ != FormState::Unloaded && failure_ == nullptr) {
-      // The loop ended without an unload (a quit message): the form unloads as if from code.
-      RunUnload(UnloadCause::FromCode);
+      // The loop ended without an unload: a quit message, which the form's owner's loop gets
+      // again once the form has gone.
+      RunUnload(UnloadCause::ProgramQuits);
     }
     modalShowRunning_ = false;
     state_ = FormState::Unloaded;
@@ -182,7 +191,7 @@ std::wstring Form::Caption() const { return window_ != nullptr ? WindowTextOf(wi
 void Form::SetCaption(std::wstring_view caption) {
   design_.caption = caption;
   if (window_ != nullptr)
-    SetWindowTextW(window_, design_.caption.c_str());
+    SetTextOf(window_, design_.caption);
 }
 
 void Form::SetMousePointer(PointerShape pointer) {
@@ -255,11 +264,15 @@ void Form::RecordFailure(std::exception_ptr failure) noexcept {
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto *creating = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
+    // A window that cannot find its form would show and answer nothing of it: none is made.
+    if (!TrySetWindowValue(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating))) {
+      creating->recordRefused_ = GetLastError();
+      return FALSE;
+    }
     creating->window_ = window;
   }
   auto *form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr)
+  if (form == nullptr || form->destroying_)
     return DefWindowProcW(window, message, wParam, lParam);
   if (HeldInput::HoldIfBusy(window, message, wParam, lParam))
     return 0;
@@ -310,7 +323,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // The tooltip window went with the form, which owned it.
     toolTips_.Close();
     HeldInput::Forget(window_);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    TrySetWindowValue(window_, GWLP_USERDATA, 0); // the window takes no more messages
     window_ = nullptr;
     focusBeforeDeactivation_ = nullptr;
     break;

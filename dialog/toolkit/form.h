@@ -29,6 +29,9 @@ struct FormDesign {
 enum class UnloadCause : int {
   FromControlMenu = 0, // the close box, the control menu, Alt+F4
   FromCode = 1,
+  // A quit message (WM_QUIT) reached the modal loop: the program is closing, from outside the
+  // form, as the model's number for a close by the task list says. The unload cannot be cancelled.
+  ProgramQuits = 3,
   // Other code destroyed the window (a host tearing down its windows, or an owner that closes);
   // the unload cannot be cancelled then.
   WindowDestroyed = 5,
@@ -154,6 +157,8 @@ private:
   FormState state_ = FormState::Unloaded;
   // Apart from the state: the modal show's loop goes on for a moment after the unload.
   bool modalShowRunning_ = false;
+  bool destroying_ = false;             // the form's destructor runs: its window's messages are not its own
+  DWORD recordRefused_ = ERROR_SUCCESS; // why the window being made could not keep the form's address
   PointerShape mousePointer_ = PointerShape::Default;
   HWND focusBeforeDeactivation_ = nullptr;
   std::vector<Control *> tabOrder_;

@@ -21,9 +21,10 @@ StdPicture ImageSizedCopy(const StdPicture &picture, int width, int height) {
   format.bmiHeader.biBitCount = 24;
   format.bmiHeader.biCompression = BI_RGB;
   void *bits = nullptr;
-  HBITMAP copy = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  CheckWin32(copy != nullptr, "CreateDIBSection");
-  StdPicture owned(copy);
+  UniqueBitmap made(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  CheckWin32(static_cast<bool>(made), "CreateDIBSection");
+  const HBITMAP copy = made.get();
+  StdPicture owned(std::move(made));
   const UniqueDC target(CreateCompatibleDC(nullptr));
   const UniqueDC source(CreateCompatibleDC(nullptr));
   CheckWin32(target && source, "CreateCompatibleDC");

@@ -1,5 +1,6 @@
 // Switching the list's view: the control's style for each, and what a switch keeps.
 #include "dialog/toolkit/list_view.h"
+#include "dialog/toolkit/window_values.h"
 
 #include <vector>
 
@@ -24,7 +25,7 @@ void ListView::SetView(ViewMode view) {
     return;
   // An empty list already in the view (as the window was made) has nothing to change or put back.
   if (sameView && items_.empty() && Send(LVM_GETITEMCOUNT, 0, 0) == 0 &&
-      static_cast<DWORD>(GetWindowLongPtrW(hWnd(), GWL_STYLE) & LVS_TYPEMASK) == ViewStyleOf(view))
+      static_cast<DWORD>(WindowValue(hWnd(), GWL_STYLE) & LVS_TYPEMASK) == ViewStyleOf(view))
     return;
   SyncItemCount();
   // The control measures every item when its view changes (see PrepareItemMetrics), so it
@@ -36,11 +37,12 @@ void ListView::SetView(ViewMode view) {
     selected.push_back(static_cast<int>(position));
   const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   const int top = static_cast<int>(Send(LVM_GETTOPINDEX, 0, 0));
+  // A style read as 0 (a failure) would leave the list without WS_CHILD and WS_VISIBLE.
+  const LONG_PTR style = WindowValue(hWnd(), GWL_STYLE);
   const CodeChange change(*this);
   const RedrawPause pause(*this);
   Send(LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
-  const LONG_PTR style = GetWindowLongPtrW(hWnd(), GWL_STYLE);
-  SetWindowLongPtrW(hWnd(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ViewStyleOf(view));
+  SetWindowValue(hWnd(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ViewStyleOf(view));
   listColumnWidth_ = 0;
   countStale_ = !items_.empty();
   SyncItemCount();

@@ -193,7 +193,7 @@ StdPicture GreyPictureWithRedCorner() {
   for (int y = 0; y < 18; ++y)
     for (int x = 0; x < 19; ++x)
       pixels[y * 19 + x] = x < 4 && y < 4 ? 0x00FF0000 : 0x00C0C0C0;
-  return StdPicture(bitmap);
+  return StdPicture(UniqueBitmap(bitmap));
 }
 
 TEST(ImageListPictures, KeepsPicturesWholeAndDrawsTheMaskColourTransparent) {
