@@ -371,7 +371,10 @@ bool MeasureFolder(const std::wstring &folder, int runs, bool runsGiven) {
   const double selectAll = median("select", "selectAll.idle");
   const double bare = median("bare", "selectAll.idle");
   if (listing > 0 && selectAll > 0) {
-    std::printf("| %-42s | %14.2f |\n", "ratio: Ctrl+A / bare", bare > 0 ? selectAll / bare : 0.0);
+    if (bare > 0)
+      std::printf("| %-42s | %14.2f |\n", "ratio: Ctrl+A / bare", selectAll / bare);
+    else
+      std::printf("| %-42s | %14s |\n", "ratio: Ctrl+A / bare", "no result");
     std::printf("| %-42s | %14.2f |\n", "ratio: Shift+End / Ctrl+A", median("select", "shiftEnd.idle") / selectAll);
     std::printf("| %-42s | %14.2f |\n", "ratio: Open (all) / first listing", median("select", "open.idle") / listing);
     std::printf("| %-42s | %14.2f |\n", "ratio: Open (all but last) / listing",
