@@ -6,7 +6,7 @@
 #include "dialog/toolkit/image_list.h"
 #include "dialog/toolkit/list_view.h"
 #include "dialog/toolkit/text_controls.h"
-#include "helpers/folder_read.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <cstdint>

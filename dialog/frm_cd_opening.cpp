@@ -2,12 +2,12 @@
 // road to a listing, ShowFolder.
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/busy_spell.h"
-#include "helpers/folder_listing.h"
-#include "helpers/folder_read.h"
 #include "helpers/letter_case.h"
 #include "helpers/proper_case.h"
 #include "helpers/stored_case.h"
+#include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/list_items.h"
 #include "dialog/toolkit/ole_color.h"
-#include "helpers/name_measure.h"
+#include "listing/name_measure.h"
 
 #include <windows.h>
 
