@@ -6,16 +6,24 @@
 #include "dialog/toolkit/image_list.h"
 #include "dialog/toolkit/list_view.h"
 #include "dialog/toolkit/text_controls.h"
-#include "helpers/folder_read.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The images of ImageList1, by their index from 1: the list's two icons, whose number tells an
 // item's kind, then the view buttons' glyphs, up and pressed.
+// One filter of the "Files of Type" box: what it says and the names it lists.
+struct FileFilter {
+  std::wstring description;
+  std::wstring pattern;
+};
+
 enum class ImageSlot : int { Folder = 1, Document = 2, ListUp = 3, ListPressed = 4, ReportUp = 5, ReportPressed = 6 };
 constexpr int ImageIndex(ImageSlot slot) noexcept { return static_cast<int>(slot); }
 
@@ -47,9 +55,6 @@ public:
   const std::shared_ptr<DialogSettings> Settings;
 
   // Form-level variables.
-  std::wstring CurrentPattern;
-  // The patterns of the filters cboFilter shows, element for element, as the window loaded them.
-  std::vector<std::wstring> ShownFilterPatterns;
   std::int32_t LastMouseX = 0;
   std::int32_t LastMouseY = 0;
 
@@ -61,6 +66,7 @@ public:
   void cboFilter_Click();
   void cboPath_Click();
   void cboPath_KeyPress(int &KeyAscii);
+  void cboPath_LostFocus();
   void cmdBack_Click();
   void cmdList_Click();
   void cmdReport_Click();
@@ -74,6 +80,12 @@ public:
   // Procedures.
   void ShowFolder(const std::wstring &path);
   void AddToPathList(const std::wstring &path);
+
+  // The folder whose entries the list shows, as the disk spells it: the path box shows it too, but
+  // its text is the user's to edit. An item's full path is ItemPaths(ListedFolder()).PathOf(name).
+  const std::wstring &ListedFolder() const noexcept { return listedFolder_; }
+  // The pattern the folder is listed with: the chosen filter's, or every name without one.
+  const std::wstring &CurrentPattern() const noexcept;
 
 protected:
   void BeforeWindow() override;
@@ -89,16 +101,25 @@ private:
   void TakePictureSet(int dpi);
   StdPicture DesignPicture(int resourceId) const;
   int pictureSetOffset_ = -1;
-  // A folder item is one with the folder icon; its full path is the path box's folder and its name.
+  // A folder item is one with the folder icon; its full path is the listed folder and its name.
   bool IsFolderItem(const ListItem &item) const;
   std::wstring FullPathOf(const ListItem &item) const;
+  // The names of the selected items, in list order (frm_cd_closing.cpp).
+  std::vector<std::wstring_view> SelectedNames();
 
-  // The first listing's reading, started before the window is made so that the folder is read
-  // while it is; ShowFolder takes it over when it lists that folder in that way, and an unload
-  // stops it.
+  // The window's own state, which its widgets show but do not hold.
+  //
+  // The filters cboFilter shows, element for element (its items' data are their positions here),
+  // as the window took them before it was made: a host may set another Filter while the dialog is
+  // open, and that list takes effect at the next dialog. The chosen one, none before a choice.
+  std::vector<FileFilter> filters_;
+  std::optional<std::size_t> chosenFilter_;
+  // Set by ShowFolder; from before the window is made, the folder of the first listing.
+  std::wstring listedFolder_;
+  // The first listing, decided once before the window is made: the filter it lists with (none
+  // without a filter list) and its reading, started then so that the folder is read while the
+  // window is made. ShowFolder takes the reading over when it lists that folder in that way, and
+  // an unload stops it.
+  std::optional<std::size_t> firstFilter_;
   std::unique_ptr<FolderRead> firstRead_;
-  // The folder as named when that reading started: its stored case was asked then, so that the
-  // listing need not ask the file system again while the reading holds the folder (Wine lets one
-  // thread at a time into a folder's entries: the ask would wait for the whole read).
-  std::wstring firstNamed_;
 };

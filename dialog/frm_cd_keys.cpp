@@ -1,11 +1,12 @@
 // The keys people reach for in a file dialog: Backspace in the list and Alt+Up go up one level,
-// Enter on a folder item enters it, Enter in the path box lists the folder typed there, F5 lists
-// the current folder again, F4 opens the path list and Ctrl+A selects everything. Enter and
-// Escape elsewhere stay unbound: the dialog has no default or cancel button. The access keys are
-// the captions' (Alt+I, Alt+N and Alt+T reach the boxes, Alt+O and Alt+C press Open and Cancel).
+// Enter on a folder item enters it, Enter in the path box lists the folder typed there (and leaving
+// the box without it drops the text typed), F5 lists the listed folder again, F4 opens the path
+// list and Ctrl+A selects everything. Enter and Escape elsewhere stay unbound: the dialog has no
+// default or cancel button. The access keys are the captions' (Alt+I, Alt+N and Alt+T reach the
+// boxes, Alt+O and Alt+C press Open and Cancel).
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/message_box.h"
-#include "helpers/folder_listing.h"
+#include "helpers/system_paths.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ void frmCD::NameTheBoxes() {
 void frmCD::Form_KeyDown(int &KeyCode, ShiftState Shift) {
   if (KeyCode == kKeyF5 && Shift == ShiftState::None) {
     KeyCode = 0;
-    ShowFolder(cboPath.Text());
+    ShowFolder(ListedFolder());
   } else if (KeyCode == kKeyUp && Shift == ShiftState::Alt) {
     // In a combo box Alt+Up opens and closes its list.
     const Control *focus = ActiveControl();
@@ -73,4 +74,11 @@ void frmCD::cboPath_KeyPress(int &KeyAscii) {
     return;
   }
   ShowFolder(typed);
+}
+
+void frmCD::cboPath_LostFocus() {
+  // As an address bar does: a path typed without Enter is dropped, so that the box always names the
+  // folder the list shows.
+  if (cboPath.Text() != ListedFolder())
+    cboPath.SetText(ListedFolder());
 }

@@ -4,7 +4,7 @@
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/std_picture.h"
 #include "dialog/toolkit/twips.h"
-#include "helpers/proper_case.h"
+#include "helpers/bidi_marks.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ void frmCD::CreateControls() {
   LV.SetBackColor(kWindowBackColor);
   LV.SetView(ViewMode::List);
   // Items keep the names as the folder listing gave them, for the paths built from them; the
-  // list shows them in proper case.
-  LV.SetLabelFormat(&ProperCaseInto);
+  // list shows them in proper case, with any bidirectional control marked.
+  LV.SetLabelFormat(&ShownNameInto);
   // Names for screen readers, which the pictures alone do not give; the buttons show theirs as
   // tooltips too.
   LV.SetAccessibleName(L"Folder Contents");
@@ -140,6 +140,7 @@ void frmCD::WireEvents() {
   cmdReport.Click = [this] { cmdReport_Click(); };
   cboPath.Click = [this] { cboPath_Click(); };
   cboPath.KeyPress = [this](int &KeyAscii) { cboPath_KeyPress(KeyAscii); };
+  cboPath.LostFocus = [this] { cboPath_LostFocus(); };
   cboFilter.Click = [this] { cboFilter_Click(); };
   cmdCanc.Click = [this] { cmdCanc_Click(); };
   cmdOpen.Click = [this] { cmdOpen_Click(); };

@@ -10,7 +10,7 @@
 void frmCD::cboPath_Click() { ShowFolder(cboPath.Text()); }
 
 void frmCD::cmdBack_Click() {
-  const std::wstring p = cboPath.Text();
+  const std::wstring p = ListedFolder();
   if (p.size() == 3 && p[1] == L':') {
     return; // a drive root: there is no level above it
   }
@@ -30,7 +30,7 @@ bool frmCD::IsFolderItem(const ListItem &item) const { return item.Icon() == Ima
 
 std::wstring frmCD::FullPathOf(const ListItem &item) const {
   // The name as stored, not the label: on a case-sensitive folder Case and CASE are two folders.
-  return WithBackslash(cboPath.Text()) + std::wstring(item.Name());
+  return WithBackslash(ListedFolder()) + std::wstring(item.Name());
 }
 
 void frmCD::LV_DblClick() {

@@ -2,14 +2,16 @@
 // road to a listing, ShowFolder.
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/busy_spell.h"
-#include "helpers/folder_listing.h"
-#include "helpers/folder_read.h"
 #include "helpers/letter_case.h"
 #include "helpers/proper_case.h"
 #include "helpers/stored_case.h"
+#include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
+#include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace {
@@ -33,31 +35,55 @@ const std::wstring &StartFolderOf(const DialogSettings &settings) {
   return ProperCase(settings.StartFolder) == settings.InitDir ? settings.StartFolder : settings.InitDir;
 }
 
-// The position of the filter the load lists with, of the given number: FilterIndex's, or the first
-// one's where FilterIndex names none (past the last, or negative).
-std::size_t LoadsFilter(std::int32_t filterIndex, std::size_t filters) {
+// The position of the filter the first listing is made with, of the given number: FilterIndex's, or
+// the first one's where FilterIndex names none (past the last, or negative).
+std::size_t FilterListedFirst(std::int32_t filterIndex, std::size_t filters) {
   return filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= filters ? 0
                                                                              : static_cast<std::size_t>(filterIndex);
 }
 
-// The pattern of the first listing, as Form_Load and cboFilter_Click will choose it.
-std::wstring FirstPattern(const DialogSettings &settings) {
-  if (!settings.FilterSet() || !settings.FilterPatterns || settings.FilterPatterns->empty()) {
-    return L"*.*";
-  }
+// The filters of the store, each description with its pattern; none before a filter list is accepted.
+std::vector<FileFilter> FiltersOf(const DialogSettings &settings) {
+  std::vector<FileFilter> filters;
+  if (!settings.FilterSet() || !settings.FilterPatterns)
+    return filters;
+  const std::vector<std::wstring> &names = *settings.FilterNames;
   const std::vector<std::wstring> &patterns = *settings.FilterPatterns;
-  return patterns[LoadsFilter(settings.FilterIndex, patterns.size())];
+  assert(names.size() == patterns.size() && "the filter text is parsed into pairs");
+  const std::size_t count = std::min(names.size(), patterns.size());
+  filters.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    filters.push_back({names[i], patterns[i]});
+  return filters;
+}
+
+const std::wstring &EveryName() {
+  static const std::wstring every = L"*.*";
+  return every;
 }
 } // namespace
 
-// The reading thread works on copies: the store stays this thread's alone.
+const std::wstring &frmCD::CurrentPattern() const noexcept {
+  return chosenFilter_ ? filters_[*chosenFilter_].pattern : EveryName();
+}
+
+// What the window lists first is decided here, once: Form_Load shows it. The reading thread works
+// on copies: the store stays this thread's alone.
 void frmCD::BeforeWindow() {
   firstRead_.reset();
   const DialogSettings &settings = *Settings;
-  firstNamed_ = StartFolderOf(settings);
-  // The path as ShowFolder will list it.
-  firstRead_ = std::make_unique<FolderRead>(PathInStoredCase(firstNamed_), settings.DirectoriesOnly != VARIANT_FALSE,
-                                            FirstPattern(settings));
+  filters_ = FiltersOf(settings);
+  chosenFilter_.reset();
+  firstFilter_.reset();
+  if (!filters_.empty())
+    firstFilter_ = FilterListedFirst(settings.FilterIndex, filters_.size());
+  const std::wstring &pattern = firstFilter_ ? filters_[*firstFilter_].pattern : EveryName();
+  // The path as ShowFolder will list it: its stored case is asked now, so that the listing need not
+  // ask the file system again while the reading holds the folder (Wine lets one thread at a time
+  // into a folder's entries: the ask would wait for the whole read).
+  firstRead_ = std::make_unique<FolderRead>(PathInStoredCase(StartFolderOf(settings)),
+                                            settings.DirectoriesOnly != VARIANT_FALSE, pattern);
+  listedFolder_ = firstRead_->Path();
 }
 
 void frmCD::Form_Load() {
@@ -72,29 +98,23 @@ void frmCD::Form_Load() {
     }
     cboPath.AddItem(UpperCase(root));
   }
-  const std::wstring &start = StartFolderOf(settings);
-  cboPath.SetText(start);
+  cboPath.SetText(ListedFolder());
 
-  if (!settings.FilterSet()) {
-    CurrentPattern = L"*.*";
-    ShowFolder(start);
+  if (!firstFilter_) {
+    ShowFolder(ListedFolder());
     return;
   }
-  // The window lists with the filters it shows: a host may set another Filter while the dialog is
-  // open (from a timer or event inside its loop, or a hook as the box fills), and that list takes
-  // effect at the next dialog. The names are taken with the patterns, before the box runs anything.
-  ShownFilterPatterns = *settings.FilterPatterns;
-  const std::vector<std::wstring> names = *settings.FilterNames;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    cboFilter.AddItem(names[i]);
+  for (std::size_t i = 0; i < filters_.size(); ++i) {
+    cboFilter.AddItem(filters_[i].description);
     cboFilter.SetItemData(cboFilter.NewIndex(), static_cast<LPARAM>(i));
   }
-  const auto lastIndex = static_cast<std::int32_t>(names.size()) - 1;
+  const auto lastIndex = static_cast<std::int32_t>(filters_.size()) - 1;
   if (settings.FilterIndex > lastIndex) {
     settings.FilterIndex = 0;
   }
-  // A negative index names no filter; the first one is listed with then.
-  cboFilter.SetListIndex(static_cast<int>(LoadsFilter(settings.FilterIndex, names.size())));
+  // The box holds the filters as added: a filter's position is its place in the box. A negative
+  // index names no filter; the first one is listed with then.
+  cboFilter.SetListIndex(static_cast<int>(*firstFilter_));
 }
 
 void frmCD::cboFilter_Click() {
@@ -103,18 +123,19 @@ void frmCD::cboFilter_Click() {
     return;
   }
   const auto k = static_cast<std::size_t>(cboFilter.ItemData(position));
-  if (k >= ShownFilterPatterns.size()) {
+  if (k >= filters_.size()) {
     return;
   }
-  CurrentPattern = ShownFilterPatterns[k];
-  ShowFolder(cboPath.Text());
+  chosenFilter_ = k;
+  ShowFolder(ListedFolder());
 }
 
 void frmCD::ShowFolder(const std::wstring &named) {
   // Listed, shown and handed on as the disk holds it: every path the dialog returns starts so.
   // The first reading's path was put so as it started.
-  const std::wstring path = firstRead_ && named == firstNamed_ ? firstRead_->Path() : PathInStoredCase(named);
+  const std::wstring path = firstRead_ && named == firstRead_->Path() ? named : PathInStoredCase(named);
   SetMousePointer(PointerShape::Hourglass);
+  listedFolder_ = path;
   cboPath.SetText(path);
   AddToPathList(path);
   LV.ListItems().Clear();
@@ -123,9 +144,9 @@ void frmCD::ShowFolder(const std::wstring &named) {
   const BusySpell listing;
   const bool foldersOnly = Settings->DirectoriesOnly != VARIANT_FALSE;
   std::unique_ptr<FolderRead> read = std::move(firstRead_);
-  if (!read || !read->IsFor(path, foldersOnly, CurrentPattern)) {
+  if (!read || !read->IsFor(path, foldersOnly, CurrentPattern())) {
     read.reset();
-    read = std::make_unique<FolderRead>(path, foldersOnly, CurrentPattern);
+    read = std::make_unique<FolderRead>(path, foldersOnly, CurrentPattern());
   }
   // The labels are measured on the reading's thread as the names come, rather than here once all
   // have come.

@@ -4,17 +4,24 @@
 #include "control/module_lifetime.h"
 #include "dialog/toolkit/form.h"
 #include "registration/class_registration.h"
+#include "registration/exception_memory.h"
 #include "settings/dialog_settings.h"
 #include "win/module.h"
 
 #include <windows.h>
 
+#include <cassert>
 #include <cwchar>
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnding) {
+extern "C" BOOL WINAPI DllMain([[maybe_unused]] HINSTANCE instance, DWORD reason, LPVOID processEnding) {
   switch (reason) {
+  case DLL_PROCESS_ATTACH:
+    // Resources, window classes and the file's path all take the module from ThisModule.
+    assert(instance == ThisModule());
+    return PrepareExceptionMemory() ? TRUE : FALSE;
   case DLL_THREAD_DETACH:
     ReleaseThreadSettings();
+    ReleaseThreadExceptionRecord();
     break;
   case DLL_PROCESS_DETACH:
     // Unloaded while the process goes on: the stores and the window class go with the file. At

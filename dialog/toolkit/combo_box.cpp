@@ -57,8 +57,21 @@ LRESULT ComboBox::EditFieldMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     RaiseEvent(KeyPress, keyAscii);
     if (keyAscii == 0)
       return 0;
+  } else if (message == WM_KILLFOCUS) {
+    const LRESULT result = editField_.CallNext(message, wParam, lParam);
+    const auto gaining = reinterpret_cast<HWND>(wParam);
+    if (gaining != hWnd() && !IsChild(hWnd(), gaining) && IsOnItsForm(gaining))
+      RaiseEvent(LostFocus);
+    return result;
   }
   return editField_.CallNext(message, wParam, lParam);
+}
+
+bool ComboBox::IsOnItsForm(HWND window) const {
+  if (window == nullptr || Parent() == nullptr)
+    return false;
+  const HWND form = Parent()->ParentWindow();
+  return window == form || IsChild(form, window) != FALSE;
 }
 
 void ComboBox::FollowDpi() {

@@ -16,12 +16,16 @@
 // KeyPress(KeyAscii) runs for a character typed into the edit field, before the field takes it;
 // a handler that sets KeyAscii to 0 drops it. The Enter that closes the opened list belongs to the
 // list and raises nothing.
+//
+// LostFocus runs when the focus moves from the box to another window of its form, once the box
+// has let it go; not when another window (a message box, another program's) takes it meanwhile.
 class ComboBox : public Control {
 public:
   enum class Order { AsAdded, Sorted };
 
   std::function<void()> Click;
   std::function<void(int &KeyAscii)> KeyPress;
+  std::function<void()> LostFocus;
 
   void Create(ControlParent &parent, const ControlPlace &place, Order order);
 
@@ -50,6 +54,7 @@ protected:
 
 private:
   void MatchDesignHeight(int pixelHeight) const;
+  bool IsOnItsForm(HWND window) const;
   LRESULT EditFieldMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   int newIndex_ = -1;

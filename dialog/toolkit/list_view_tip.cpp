@@ -4,12 +4,14 @@
 #include "win/module.h"
 
 #include <algorithm>
+#include <optional>
 
 // The label tip: while the mouse rests on an item whose label the list cuts short (an ellipsis in
 // list view; in report view also the end the list's edge hides), a tip over the label shows the
 // whole label, as the system's label tips do; screen readers read the tip's text. One tool covers
 // the list; the tip asks for its text each time it comes up, and goes when the mouse moves to
-// another item. The tip's window is made when the mouse first moves over the list: a list the
+// another item. A tip wider than the item's monitor wraps, and every tip stays inside the
+// monitor's work area. The tip's window is made when the mouse first moves over the list: a list the
 // mouse never reaches needs none, and the dialog opens without making it.
 
 namespace {
@@ -86,6 +88,19 @@ void ListView::TrackLabelTip(LPARAM point) {
   }
 }
 
+std::optional<RECT> ListView::LabelWorkArea(int position) const {
+  RECT label{};
+  label.left = LVIR_LABEL;
+  if (!Send(LVM_GETITEMRECT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&label)))
+    return std::nullopt;
+  MapWindowPoints(hWnd(), nullptr, reinterpret_cast<POINT *>(&label), 2);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&label, MONITOR_DEFAULTTONEAREST), &monitor))
+    return std::nullopt;
+  return monitor.rcWork;
+}
+
 bool ListView::LabelCutShort(int position) const {
   RECT label{};
   label.left = LVIR_LABEL;
@@ -105,8 +120,17 @@ LRESULT ListView::LabelTipNotification(const NMHDR &header) {
     auto &info = const_cast<NMTTDISPINFOW &>(reinterpret_cast<const NMTTDISPINFOW &>(header));
     // No text, no tip: a label shown whole needs none.
     tipText_.clear();
-    if (tipItem_ >= 0 && tipItem_ < ItemCount() && LabelCutShort(tipItem_))
+    if (tipItem_ >= 0 && tipItem_ < ItemCount() && LabelCutShort(tipItem_)) {
       tipText_ = ItemLabel(tipItem_);
+      // A name wider than the item's monitor wraps there, so that its end (the extension) is
+      // seen: the tip sizes itself to its text after this answer.
+      if (const std::optional<RECT> area = LabelWorkArea(tipItem_)) {
+        RECT frame{};
+        SendMessageW(labelTip_, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&frame));
+        const LONG room = (area->right - area->left) - (frame.right - frame.left);
+        SendMessageW(labelTip_, TTM_SETMAXTIPWIDTH, 0, std::max<LONG>(room, 1));
+      }
+    }
     info.lpszText = tipText_.data();
     info.hinst = nullptr;
     return 0;
@@ -119,7 +143,16 @@ LRESULT ListView::LabelTipNotification(const NMHDR &header) {
       return FALSE;
     MapWindowPoints(hWnd(), nullptr, reinterpret_cast<POINT *>(&label), 2);
     SendMessageW(labelTip_, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&label));
-    SetWindowPos(labelTip_, nullptr, label.left, label.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT place{label.left, label.top};
+    RECT tip{};
+    const std::optional<RECT> area = LabelWorkArea(tipItem_);
+    if (area && GetWindowRect(labelTip_, &tip)) {
+      // Kept on the item's monitor: moved left (or up) from where the label stands as far as
+      // its size needs, never past the work area's start.
+      place.x = std::max(area->left, std::min(place.x, area->right - (tip.right - tip.left)));
+      place.y = std::max(area->top, std::min(place.y, area->bottom - (tip.bottom - tip.top)));
+    }
+    SetWindowPos(labelTip_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
   }
   default:

@@ -5,8 +5,8 @@
 #include "tests/support/temp_folder.h"
 
 #include "dialog/frm_cd.h"
-#include "helpers/folder_read.h"
 #include "helpers/proper_case.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST_F(FirstReading, TheLoadsListingTakesOverTheReadingStartedBeforeTheWindow) {
 }
 
 // A host's hook sees the window made, between the reading's start and the load, and may change
-// the settings there: the load lists with what it finds then, reading the folder again.
+// the settings there.
 class HostChangesTheStoreWhileTheWindowIsMade {
 public:
   HostChangesTheStoreWhileTheWindowIsMade(std::function<void()> change) : change_(std::move(change)) {
@@ -151,27 +151,32 @@ private:
   HHOOK hook_ = nullptr;
 };
 
-TEST_F(FirstReading, SettingsChangedWhileTheWindowIsMadeAreListedWith) {
+// The first listing was decided as the load began: its folder and its filters stand, with the one
+// reading started then, and the host's change takes effect at the next dialog, as one made while
+// the dialog is open does. DirectoriesOnly, which every listing reads, is listed with at once.
+TEST_F(FirstReading, SettingsChangedWhileTheWindowIsMadeLeaveTheFirstListingAsDecided) {
   const std::wstring path = folder_.Path();
   struct Case {
     const char *what;
     std::function<void(DialogSettings &)> change;
+    std::size_t readings;
     Names expected;
   };
+  const Names everything{L"Sub", L"Zeta", L"B.doc", L"a.txt", L"c.doc"};
   const Case cases[] = {
-      {"folders only", [](DialogSettings &s) { s.DirectoriesOnly = VARIANT_TRUE; }, {L"Sub", L"Zeta"}},
+      {"folders only", [](DialogSettings &s) { s.DirectoriesOnly = VARIANT_TRUE; }, 2, {L"Sub", L"Zeta"}},
       {"another filter list",
        [](DialogSettings &s) {
          s.FilterNames = Names{L"Text"};
          s.FilterPatterns = Names{L"*.TXT"};
        },
-       {L"Sub", L"Zeta", L"a.txt"}},
+       1, everything},
       {"another start folder",
        [&](DialogSettings &s) {
          s.StartFolder = path + L"\\Sub";
          s.InitDir = ProperCase(s.StartFolder);
        },
-       {L"inner.txt"}},
+       1, everything},
   };
   for (const Case &c : cases) {
     const std::shared_ptr<DialogSettings> store = StoreFor(path);
@@ -182,7 +187,7 @@ TEST_F(FirstReading, SettingsChangedWhileTheWindowIsMadeAreListedWith) {
       const HostChangesTheStoreWhileTheWindowIsMade host([&] { c.change(settings); });
       readings = ReadingsOfALoad(store, listed);
     }
-    EXPECT_EQ(readings, 2u) << c.what;
+    EXPECT_EQ(readings, c.readings) << c.what;
     EXPECT_EQ(listed, c.expected) << c.what;
   }
 }

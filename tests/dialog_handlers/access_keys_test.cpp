@@ -3,6 +3,7 @@
 // Open and Cancel as a click does, also a key that arrives during a listing; and what screen
 // readers read for the boxes and buttons: the labels' names and each shortcut.
 #include "tests/dialog_handlers/show_open_fixture.h"
+#include "tests/support/test_files.h"
 
 #include "win/automation.h"
 
@@ -196,7 +197,7 @@ class AccessKeyDuringAListing : public AccessKeysTest, public testing::WithParam
 TEST_P(AccessKeyDuringAListing, AnAltOThatComesDuringAListingIsHandledAfterIt) {
   hostLoopTakesTheKey = GetParam();
   // 5,000 long names: the listing looks at the messages sent to it between its batches.
-  PutText(&_NormDialog::put_InitDir, L"" ODD_FOLDERS_PATH L"\\many");
+  PutText(&_NormDialog::put_InitDir, OddFolder(L"many"));
   WNDCLASSW kind{};
   kind.lpfnWndProc = PostDuringListing;
   kind.hInstance = GetModuleHandleW(nullptr);

@@ -1,5 +1,6 @@
 #include "tests/dialog_handlers/file_association.h"
 
+#include "tests/support/test_files.h"
 #include "win/unique_handle.h"
 
 #include <windows.h>
@@ -17,15 +18,7 @@ void SetDefaultValue(const std::wstring &key, const std::wstring &value) {
   }
 }
 
-std::wstring RecorderPath() {
-  std::wstring path = RECORD_OPEN_PATH;
-  for (wchar_t &c : path) {
-    if (c == L'/') {
-      c = L'\\';
-    }
-  }
-  return path;
-}
+std::wstring RecorderPath() { return TestFile(L"record_open.exe"); }
 } // namespace
 
 FileAssociation::FileAssociation(std::wstring extension, std::wstring logFile)

@@ -29,6 +29,12 @@ protected:
     std::sort(view.paths.begin(), view.paths.end());
     return view;
   }
+  // A path typed into the path box and listed with Enter.
+  static void EnterPath(const DialogWindows &w, const std::wstring &path) {
+    TypeText(w.cboPath, path);
+    SetFocus(EditFieldOf(w.cboPath));
+    PressKey(EditFieldOf(w.cboPath), VK_RETURN);
+  }
 };
 
 TEST_F(NavigationTest, DoubleClickingAFolderListsItAndUpOneLevelComesBack) {
@@ -61,8 +67,9 @@ TEST_F(NavigationTest, PathsDifferingInLetterCaseShareOneEntryButATrailingBacksl
       // From "<folder>\" the double-click lists "<folder>\Sub Dir" (one backslash).
       Do([](const DialogWindows &w) { DoubleClickItem(w.LV, PositionOf(w.LV, L"Sub Dir")); }),
       Do([](const DialogWindows &w) { PressButton(w.cmdBack); }), // "<folder>": a new entry
-      Do([&](const DialogWindows &w) { TypeText(w.cboPath, UpperCase(ShownFolder()) + L"\\SUB DIR"); }),
-      Do([](const DialogWindows &w) { PressButton(w.cmdBack); }), // "<FOLDER>": already there
+      // Named in capitals, listed as the disk holds it: already there.
+      Do([&](const DialogWindows &w) { EnterPath(w, UpperCase(ShownFolder()) + L"\\SUB DIR"); }),
+      Do([](const DialogWindows &w) { PressButton(w.cmdBack); }),
       Do([&](const DialogWindows &w) {
         end = Capture(w);
         PressButton(w.cmdCanc);
@@ -91,12 +98,11 @@ TEST_F(NavigationTest, UpOneLevelAtADriveRootDoesNothingAndAtADriveOrEmptyTextSh
       }),
       Do([&](const DialogWindows &w) {
         atRoot = Capture(w); // still listed as before, the selection kept
-        TypeText(w.cboPath, L"C:");
-        PressButton(w.cmdBack);
+        EnterPath(w, L"C:");
       }),
+      Do([](const DialogWindows &w) { PressButton(w.cmdBack); }),
       Do([&](const DialogWindows &w) {
         afterDrive = Capture(w);
-        TypeText(w.cboPath, L"");
         PressButton(w.cmdBack);
       }),
       Do([&](const DialogWindows &w) {

@@ -2,6 +2,7 @@
 // or a space, and paths far beyond MAX_PATH. Every path the dialog hands out must open the entry
 // the user chose.
 #include "tests/dialog_handlers/show_open_fixture.h"
+#include "tests/support/test_files.h"
 #include "win/unique_handle.h"
 
 #include "helpers/letter_case.h"
@@ -12,13 +13,6 @@
 #include <set>
 
 namespace {
-
-// Made from the Linux side when the tests are built.
-std::wstring OddFolder(std::wstring_view name) {
-  std::wstring path = L"" ODD_FOLDERS_PATH;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path + L"\\" + std::wstring(name);
-}
 
 // The content of the file a path opens, or a note that it opens nothing.
 std::string ContentOf(const std::wstring &path) {
@@ -171,7 +165,8 @@ class NamedTwin : public OddFoldersTest, public testing::WithParamInterface<Name
 TEST_P(NamedTwin, IsTheFolderListedAndEveryPathIsAsTheDiskHoldsIt) {
   const NamedTwinCase &test = GetParam();
   const std::wstring initDir = OddFolder(test.initDir);
-  PutText(&_NormDialog::put_InitDir, test.initDirInCapitals ? UpperCase(OddFolder(L"")) + test.initDir : initDir);
+  PutText(&_NormDialog::put_InitDir,
+          test.initDirInCapitals ? UpperCase(OddFolder(L"")) + L"\\" + test.initDir : initDir);
   EXPECT_EQ(GetText(&_NormDialog::get_InitDir), ProperCase(initDir)) << "the host reads the proper case it set";
   std::vector<DialogStep> steps;
   if (test.navigate) {

@@ -1,5 +1,6 @@
 // A name too long for the list's column, which the list cuts with "...", shown whole in a tip when
-// the mouse rests on it, in both views, and whole in what the list tells screen readers.
+// the mouse rests on it, in both views, and whole in what the list tells screen readers. The tip
+// stays on the item's monitor: a name wider than the screen wraps, so its end is seen.
 #include "tests/dialog_handlers/show_open_fixture.h"
 
 #include "win/automation.h"
@@ -14,19 +15,43 @@ namespace {
 // A name far wider than the list's 380 pixels, in proper case already.
 const std::wstring kLongName = L"A Name Long Enough To Be Cut Short In Either View Of The List, Whatever The Font And "
                                L"Whatever The Screen It Is Shown On.txt";
+// One of 231 characters, wider than the whole screen in one line.
+const std::wstring kScreenWideName =
+    L"Recording Of The Evening Concert In The Old Town Hall, Part One Of Three, With The Orchestra And Choir, "
+    L"Remastered From The Original Tapes In Full Length, Including The Applause, The Announcements And The "
+    L"Encore Pieces Of 1987b.wav";
 
 struct ViewCase {
   const char *name;
   HWND DialogWindows::*viewButton;
+  const std::wstring *longName;
 };
 
 void PrintTo(const ViewCase &test, std::ostream *out) { *out << test.name; }
+
+// The width of the text in one line, in the tip's own font, and the height of a line.
+SIZE OneLineExtent(HWND tip, const std::wstring &text) {
+  SIZE extent{};
+  HDC dc = GetDC(tip);
+  const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(tip, WM_GETFONT, 0, 0)));
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, before);
+  ReleaseDC(tip, dc);
+  return extent;
+}
+
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
 
 class WholeNameOnHover : public ShowOpenTest, public testing::WithParamInterface<ViewCase> {
 protected:
   void SetUp() override {
     folder_.AddFile(L"a.txt");
-    folder_.AddFile(kLongName);
+    folder_.AddFile(*GetParam().longName);
     ShowOpenTest::SetUp();
   }
 };
@@ -75,6 +100,11 @@ std::wstring AccessibleNameOf(HWND window) {
 
 TEST_P(WholeNameOnHover, TheTipShowsTheWholeNameOfACutItem) {
   const ViewCase &test = GetParam();
+  const std::wstring &kLongName = *test.longName;
+  RECT tipRect{};
+  RECT workArea{};
+  RECT tipText{};
+  SIZE oneLine{};
   ShownTip tip;
   std::wstring tipName;
   std::wstring itemText;
@@ -126,12 +156,16 @@ TEST_P(WholeNameOnHover, TheTipShowsTheWholeNameOfACutItem) {
         MoveMouseTo(onLabel);
       }),
       // Shown after the tip's delay: waited for, up to the time limit.
-      [&](const DialogWindows &) {
+      [&](const DialogWindows &w) {
         EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&tip));
         if (tip.text != kLongName) {
           return false;
         }
         tipName = AccessibleNameOf(tip.window);
+        GetWindowRect(tip.window, &tipRect);
+        GetClientRect(tip.window, &tipText);
+        workArea = WorkAreaOf(w.LV);
+        oneLine = OneLineExtent(tip.window, kLongName);
         return true;
       },
       Do([](const DialogWindows &w) { PressButton(w.cmdCanc); }),
@@ -142,11 +176,22 @@ TEST_P(WholeNameOnHover, TheTipShowsTheWholeNameOfACutItem) {
   EXPECT_EQ(itemText, kLongName) << "the list tells its whole name";
   EXPECT_EQ(tip.text, kLongName) << "a tip came up with the whole name";
   EXPECT_EQ(tipName, kLongName) << "and screen readers read it";
+  // All of it on the screen: inside the work area of the item's monitor, wrapped where one line
+  // is wider than that.
+  EXPECT_GE(tipRect.left, workArea.left);
+  EXPECT_LE(tipRect.right, workArea.right) << "the tip runs past the monitor's right edge";
+  EXPECT_GE(tipRect.top, workArea.top);
+  EXPECT_LE(tipRect.bottom, workArea.bottom);
+  if (oneLine.cx > workArea.right - workArea.left) {
+    EXPECT_GE(tipText.bottom - tipText.top, 2 * oneLine.cy) << "a name wider than the screen wraps";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, WholeNameOnHover,
-                         testing::Values(ViewCase{"ListView", &DialogWindows::cmdList},
-                                         ViewCase{"ReportView", &DialogWindows::cmdReport}),
+                         testing::Values(ViewCase{"ListView", &DialogWindows::cmdList, &kLongName},
+                                         ViewCase{"ReportView", &DialogWindows::cmdReport, &kLongName},
+                                         ViewCase{"ListViewScreenWide", &DialogWindows::cmdList, &kScreenWideName},
+                                         ViewCase{"ReportViewScreenWide", &DialogWindows::cmdReport, &kScreenWideName}),
                          [](const testing::TestParamInfo<ViewCase> &info) { return info.param.name; });
 
 } // namespace

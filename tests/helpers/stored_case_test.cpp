@@ -3,6 +3,7 @@
 #include "helpers/stored_case.h"
 #include "tests/helpers/printable.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace {
-
-std::wstring OddFolder(std::wstring_view name) {
-  std::wstring path = L"" ODD_FOLDERS_PATH;
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path + L"\\" + std::wstring(name);
-}
 
 TEST(PathInStoredCase, EachPartTakesTheNameAsStoredAndWhatNamesNothingStaysAsGiven) {
   const TempFolder temp;

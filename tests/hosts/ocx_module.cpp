@@ -1,5 +1,7 @@
 #include "tests/hosts/ocx_module.h"
 
+#include "tests/support/test_files.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +24,7 @@ void Check(HRESULT result, const char *what) {
 }
 } // namespace
 
-std::wstring BuiltOcxPath() { return L"" VOSTREL_OCX_PATH; }
+std::wstring BuiltOcxPath() { return TestFile(L"Vostrel.ocx"); }
 
 OcxModule::OcxModule() : module_(LoadLibraryW(BuiltOcxPath().c_str())) {
   if (!module_) {

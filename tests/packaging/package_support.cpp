@@ -3,6 +3,7 @@
 #include "tests/registration/registry_snapshot.h"
 #include "tests/support/item_differences.h"
 #include "tests/support/program_run.h"
+#include "tests/support/test_files.h"
 #include "win/unique_handle.h"
 
 #include <msi.h>
@@ -13,10 +14,6 @@
 #include <utility>
 
 namespace {
-
-// The build passes the folders as Windows paths (drive Z: is the Unix root).
-constexpr wchar_t kBuildRoot[] = BUILD_ROOT;
-constexpr wchar_t kScripts[] = SCRIPTS_FOLDER;
 
 // The upgrade families of the packages, as installer_source writes them.
 constexpr wchar_t kUpgradeCode32[] = L"{C9AA399D-A6D7-43B4-AB95-93425583B87F}";
@@ -80,20 +77,18 @@ void AddEntries(const std::wstring &folder, std::set<std::wstring> &entries) {
 } // namespace
 
 std::wstring PackageFile(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\dist\\NormDialog-" + PackageVersion() + L"-" + ArchName(arch) + L".msi";
+  return TestFile(L"dist\\NormDialog-" + PackageVersion() + L"-" + ArchName(arch) + L".msi");
 }
 
 std::wstring OlderPackageFile(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\packaging-tests\\older\\NormDialog-" + OlderPackageVersion() + L"-" +
-         ArchName(arch) + L".msi";
+  return TestFile(L"packaging-tests\\older\\NormDialog-" + OlderPackageVersion() + L"-" + ArchName(arch) + L".msi");
 }
 
 std::wstring PackageVersion() { return PACKAGE_VERSION; }
 std::wstring OlderPackageVersion() { return OLDER_PACKAGE_VERSION; }
 
 std::wstring RemadePackageFile(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\packaging-tests\\again\\NormDialog-" + PackageVersion() + L"-" +
-         ArchName(arch) + L".msi";
+  return TestFile(L"packaging-tests\\again\\NormDialog-" + PackageVersion() + L"-" + ArchName(arch) + L".msi");
 }
 
 std::wstring ProgramFilesFolderOf(Arch arch) {
@@ -101,7 +96,7 @@ std::wstring ProgramFilesFolderOf(Arch arch) {
 }
 
 std::wstring VendorPackageFile(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\packaging-tests\\vendor-" + ArchName(arch) + L".msi";
+  return TestFile(std::wstring(L"packaging-tests\\vendor-") + ArchName(arch) + L".msi");
 }
 
 bool VendorPackageInstalled(Arch arch) {
@@ -121,17 +116,16 @@ void DeleteProgIdKeys() {
 std::wstring InstalledComponentFile(Arch arch) { return ProgramFilesFolderOf(arch) + L"\\NormDialog\\Vostrel.ocx"; }
 
 std::wstring SampleProgram(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\packaging-tests\\sample-" + ArchName(arch) + L"\\show_open.exe";
+  return TestFile(std::wstring(L"packaging-tests\\sample-") + ArchName(arch) + L"\\show_open.exe");
 }
 
 std::wstring RegistrationFreeSampleProgram(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\packaging-tests\\sample-" + ArchName(arch) +
-         L"-registration-free\\show_open.exe";
+  return TestFile(std::wstring(L"packaging-tests\\sample-") + ArchName(arch) + L"-registration-free\\show_open.exe");
 }
 
 std::wstring OlderRegistrationFreeSampleProgram(Arch arch) {
-  return std::wstring(kBuildRoot) + L"\\packaging-tests\\older-sample-" + ArchName(arch) +
-         L"-registration-free\\show_open.exe";
+  return TestFile(std::wstring(L"packaging-tests\\older-sample-") + ArchName(arch) +
+                  L"-registration-free\\show_open.exe");
 }
 
 DWORD Msiexec(const std::wstring &arguments) {
@@ -177,7 +171,7 @@ void RemoveInstalledProducts() {
 }
 
 std::wstring ScriptHostProblem(Arch arch, const std::wstring &componentFile) {
-  const std::wstring script = std::wstring(kScripts) + L"\\installed_control.vbs";
+  const std::wstring script = TestFile(L"scripts\\installed_control.vbs");
   const ProgramRun run = RunProgram(Quoted(SystemFolderOf(arch) + L"\\cscript.exe") + L" //nologo " + Quoted(script) +
                                         L" " + (Is64(arch) ? L"AMD64" : L"x86") + L" " + Quoted(componentFile),
                                     60000);
@@ -195,7 +189,7 @@ std::wstring ScriptHostProblem(Arch arch, const std::wstring &componentFile) {
 
 std::wstring ScriptSampleCommand(Arch host, const wchar_t *script) {
   return Quoted(SystemFolderOf(host) + L"\\cscript.exe") + L" //nologo " +
-         Quoted(std::wstring(kBuildRoot) + L"\\dist\\NormDialog-" + PackageVersion() + L"\\samples\\" + script);
+         Quoted(TestFile(L"dist\\NormDialog-" + PackageVersion() + L"\\samples\\" + script));
 }
 
 std::wstring CancelledSampleProblem(const std::wstring &commandLine) {

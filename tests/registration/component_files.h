@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The component files the tests work on, as full Windows paths. Each test build has its own
-// bitness's Vostrel.ocx; the other bitness's comes from the sibling build folder.
+// The component files the tests work on, as full Windows paths: the program's own bitness's
+// Vostrel.ocx and the other bitness's, found as tests/support/test_files.h finds them.
 std::wstring OwnComponentFile();
 std::wstring OtherComponentFile();
 
