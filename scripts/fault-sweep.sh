@@ -32,9 +32,12 @@ start_build_session "$build"
 status=0
 for flavour in "${flavours[@]}"; do
   case $flavour in
-    win32) loader=/usr/lib/wine/wine ;;
-    win64) loader=/usr/lib/wine/wine64 ;;
+    win32) loader=/usr/lib/wine/wine arch=x86 ;;
+    win64) loader=/usr/lib/wine/wine64 arch=x64 ;;
   esac
+  # Where the programs find the component file (tests/support/test_files.h), as CTest tells them.
+  export NORMDIALOG_TEST_FILES="Z:$build/test-files/$arch"
+  export WINEDEBUG=-all
   program=$build/$flavour/tests/faults/fault_tests.exe
   [ -f "$program" ] || { echo "no $program" >&2; exit 1; }
   echo "# $flavour"
