@@ -19,11 +19,11 @@
 #include "bench/huge_folder_timing.h"
 #include "bench/huge_folder_watch.h"
 #include "demo/console_output.h"
-#include "helpers/entry_sort.h"
-#include "helpers/folder_listing.h"
-#include "helpers/folder_read.h"
 #include "helpers/text_helpers.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
+#include "tests/support/entry_sort.h"
+#include "tests/support/folder_listing.h"
 #include "win/unique_handle.h"
 
 #include <windows.h>

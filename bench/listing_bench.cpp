@@ -5,9 +5,9 @@
 #include "bench/huge_folder_timing.h"
 #include "bench/sample_folder.h"
 #include "demo/console_output.h"
-#include "helpers/entry_sort.h"
-#include "helpers/folder_listing.h"
 #include "helpers/text_helpers.h"
+#include "tests/support/entry_sort.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/temp_folder.h"
 #include "win/unique_handle.h"
 

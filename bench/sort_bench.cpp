@@ -6,9 +6,9 @@
 // after the read; with the part that is left once the last batch is read, which nothing hides.
 //   sort_bench [count]   (default 100000)
 #include "bench/huge_folder_timing.h"
-#include "helpers/bounded_quicksort.h"
-#include "helpers/entry_collector.h"
-#include "helpers/entry_sort.h"
+#include "listing/bounded_quicksort.h"
+#include "listing/entry_collector.h"
+#include "tests/support/entry_sort.h"
 #include "tests/support/sort_adversary.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 # below do not take their parent's label (CTest applies a folder's labels to its own tests only),
 # so each test folder names its own. tests/habits/check_labels.py fails the run on an entry
 # without a layer.
-set(NORMDIALOG_TEST_LAYERS win helpers toolkit dialog control registration hosts packaging native)
+set(NORMDIALOG_TEST_LAYERS win helpers listing toolkit dialog control registration hosts packaging native)
 
 # normdialog_test_layer(LAYER... [EXTRA label...]): the labels of every test in this folder.
 function(normdialog_test_layer)

@@ -24,7 +24,12 @@ HRESULT SetThreadErrorInfo(const wchar_t *description) noexcept {
 } // namespace
 
 // Without memory for the description the failure still reaches the caller, only undescribed.
+// Out of memory is never described: its code says all, and a description would need memory.
 HRESULT ReportError(HRESULT result, std::wstring_view description) noexcept {
+  if (result == E_OUTOFMEMORY) {
+    SetErrorInfo(0, nullptr);
+    return result;
+  }
   try {
     SetThreadErrorInfo(std::wstring(description).c_str());
   } catch (...) {
@@ -34,6 +39,10 @@ HRESULT ReportError(HRESULT result, std::wstring_view description) noexcept {
 }
 
 HRESULT ReportError(HRESULT result, const char *description) noexcept {
+  if (result == E_OUTOFMEMORY) {
+    SetErrorInfo(0, nullptr);
+    return result;
+  }
   try {
     const std::string narrow(description);
     SetThreadErrorInfo(std::wstring(narrow.begin(), narrow.end()).c_str()); // descriptions are ASCII

@@ -31,7 +31,8 @@ HRESULT ReadText(BSTR *out, const std::wstring &field) noexcept {
 
 void NormDialog::UserControl_Initialize() {
   const UniqueBstr caption(L"NormDialog");
-  put_DialogCaption(caption.get());
+  // A control made without its caption would open a dialog with none.
+  ThrowIfFailed(put_DialogCaption(caption.get()), "cannot set DialogCaption");
 }
 
 STDMETHODIMP NormDialog::get_InitDir(BSTR *value) noexcept { return ReadText(value, settings_->InitDir); }

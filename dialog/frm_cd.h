@@ -6,13 +6,14 @@
 #include "dialog/toolkit/image_list.h"
 #include "dialog/toolkit/list_view.h"
 #include "dialog/toolkit/text_controls.h"
-#include "helpers/folder_read.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The images of ImageList1, by their index from 1: the list's two icons, whose number tells an
@@ -103,6 +104,8 @@ private:
   // A folder item is one with the folder icon; its full path is the listed folder and its name.
   bool IsFolderItem(const ListItem &item) const;
   std::wstring FullPathOf(const ListItem &item) const;
+  // The names of the selected items, in list order (frm_cd_closing.cpp).
+  std::vector<std::wstring_view> SelectedNames();
 
   // The window's own state, which its widgets show but do not hold.
   //

@@ -6,7 +6,7 @@
 // boxes, Alt+O and Alt+C press Open and Cancel).
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/message_box.h"
-#include "helpers/folder_listing.h"
+#include "helpers/system_paths.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 // road to a listing, ShowFolder.
 #include "dialog/frm_cd.h"
 #include "dialog/toolkit/busy_spell.h"
-#include "helpers/folder_listing.h"
-#include "helpers/folder_read.h"
 #include "helpers/letter_case.h"
 #include "helpers/proper_case.h"
 #include "helpers/stored_case.h"
+#include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <algorithm>
@@ -35,9 +35,9 @@ const std::wstring &StartFolderOf(const DialogSettings &settings) {
   return ProperCase(settings.StartFolder) == settings.InitDir ? settings.StartFolder : settings.InitDir;
 }
 
-// The position of the filter the load lists with, of the given number: FilterIndex's, or the first
-// one's where FilterIndex names none (past the last, or negative).
-std::size_t LoadsFilter(std::int32_t filterIndex, std::size_t filters) {
+// The position of the filter the first listing is made with, of the given number: FilterIndex's, or
+// the first one's where FilterIndex names none (past the last, or negative).
+std::size_t FilterListedFirst(std::int32_t filterIndex, std::size_t filters) {
   return filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= filters ? 0
                                                                              : static_cast<std::size_t>(filterIndex);
 }
@@ -76,7 +76,7 @@ void frmCD::BeforeWindow() {
   chosenFilter_.reset();
   firstFilter_.reset();
   if (!filters_.empty())
-    firstFilter_ = LoadsFilter(settings.FilterIndex, filters_.size());
+    firstFilter_ = FilterListedFirst(settings.FilterIndex, filters_.size());
   const std::wstring &pattern = firstFilter_ ? filters_[*firstFilter_].pattern : EveryName();
   // The path as ShowFolder will list it: its stored case is asked now, so that the listing need not
   // ask the file system again while the reading holds the folder (Wine lets one thread at a time

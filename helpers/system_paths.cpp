@@ -1,6 +1,12 @@
 #include "helpers/system_paths.h"
 
+#include "helpers/text_helpers.h"
+
 #include <windows.h>
+
+namespace {
+constexpr DWORD kDriveBufferLength = 255;
+} // namespace
 
 std::wstring CurrentFolder() {
   // The folder can change between the two calls (another thread); ask again until it fits.
@@ -42,4 +48,16 @@ std::optional<std::wstring> AskablePath(std::wstring_view path) {
 
 bool IsFolderAttributes(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FolderExists(std::wstring_view path) {
+  const std::optional<std::wstring> asked = AskablePath(WithBackslash(path));
+  return asked && IsFolderAttributes(GetFileAttributesW(asked->c_str()));
+}
+
+std::vector<std::wstring> GetDriveRoots() {
+  std::wstring buffer(kDriveBufferLength, L'\0');
+  // When the roots do not fit, nothing is written and the buffer stays empty texts.
+  GetLogicalDriveStringsW(kDriveBufferLength, buffer.data());
+  return SplitText(buffer, std::wstring_view(L"\0", 1), -1, CompareMode::Binary);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The process's current folder: the current directory of the current drive, as the system
 // spells it.
@@ -25,3 +26,11 @@ std::optional<std::wstring> AskablePath(std::wstring_view path);
 
 // Whether the attributes the system gave name a folder.
 bool IsFolderAttributes(DWORD attributes);
+
+// Whether a listing would search an existing folder for this path: a folder, a drive root, or
+// (for the empty text) the root of the current drive. A file or a missing path is none.
+bool FolderExists(std::wstring_view path);
+
+// The drive roots (such as C:\) in the platform's order, followed by empty texts: the split of
+// a 255-character buffer, so k drives give 255 - 3k elements. Readers stop at the first empty one.
+std::vector<std::wstring> GetDriveRoots();

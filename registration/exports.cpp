@@ -9,10 +9,15 @@
 
 #include <windows.h>
 
+#include <cassert>
 #include <cwchar>
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnding) {
+extern "C" BOOL WINAPI DllMain([[maybe_unused]] HINSTANCE instance, DWORD reason, LPVOID processEnding) {
   switch (reason) {
+  case DLL_PROCESS_ATTACH:
+    // Resources, window classes and the file's path all take the module from ThisModule.
+    assert(instance == ThisModule());
+    break;
   case DLL_THREAD_DETACH:
     ReleaseThreadSettings();
     break;

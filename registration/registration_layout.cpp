@@ -2,6 +2,7 @@
 
 #include "interface/component_numbers.h"
 #include "interface/vostrel_h.h"
+#include "win/hresult.h"
 
 #include <cwchar>
 
@@ -20,16 +21,20 @@ constexpr wchar_t kTypeLibLocaleKey[] = L"0";
 constexpr wchar_t kOleAutomationProxy[] = L"{00020424-0000-0000-C000-000000000046}";
 constexpr wchar_t kDispatchProxy[] = L"{00020420-0000-0000-C000-000000000046}";
 
+// A path built from a text that was not written would name another key (the CLSID key itself,
+// for an empty identifier): a text that cannot be made is a failure.
 std::wstring GuidText(const GUID &guid) {
   wchar_t text[39];
-  StringFromGUID2(guid, text, ARRAYSIZE(text));
+  if (StringFromGUID2(guid, text, ARRAYSIZE(text)) != ARRAYSIZE(text))
+    throw HResultError(E_FAIL, "StringFromGUID2 failed");
   return text;
 }
 
 // Type library versions are written in hexadecimal ("d.0"), as type library lookups read them.
 std::wstring Hex(unsigned value) {
   wchar_t text[16];
-  std::swprintf(text, ARRAYSIZE(text), L"%x", value);
+  if (std::swprintf(text, ARRAYSIZE(text), L"%x", value) <= 0)
+    throw HResultError(E_FAIL, "swprintf failed");
   return text;
 }
 
@@ -61,8 +66,13 @@ constexpr InterfaceKey kInterfaces[] = {
 Bitness ModuleBitness() { return sizeof(void *) == 8 ? Bitness::Bits64 : Bitness::Bits32; }
 
 std::vector<Bitness> SystemBitnesses() {
+  if (ModuleBitness() == Bitness::Bits64) {
+    return {Bitness::Bits32, Bitness::Bits64};
+  }
+  // Not knowing is no answer: a 32-bit copy on a 64-bit system writes below its own root.
   BOOL wow64 = FALSE;
-  if (ModuleBitness() == Bitness::Bits64 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64)) {
+  CheckWin32(IsWow64Process(GetCurrentProcess(), &wow64) != FALSE, "IsWow64Process");
+  if (wow64) {
     return {Bitness::Bits32, Bitness::Bits64};
   }
   return {Bitness::Bits32};

@@ -57,9 +57,11 @@ LSTATUS CreateEmptyKey(HKEY root, const std::wstring &path, REGSAM view) {
                          key.put(), nullptr);
 }
 
-bool KeyExists(HKEY root, const std::wstring &path, REGSAM view) {
+LSTATUS FindKey(HKEY root, const std::wstring &path, REGSAM view, bool &found) {
   UniqueRegistryKey key;
-  return RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | view, key.put()) == ERROR_SUCCESS;
+  const LSTATUS status = RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | view, key.put());
+  found = status == ERROR_SUCCESS;
+  return IsMissing(status) ? ERROR_SUCCESS : status;
 }
 
 LSTATUS DeleteKeyTree(HKEY root, const std::wstring &path, REGSAM view) {

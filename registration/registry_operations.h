@@ -15,7 +15,9 @@ LSTATUS WriteText(HKEY root, const std::wstring &path, const std::wstring &name,
 // Creates the key, with no value.
 LSTATUS CreateEmptyKey(HKEY root, const std::wstring &path, REGSAM view);
 
-bool KeyExists(HKEY root, const std::wstring &path, REGSAM view);
+// Whether the key is there, in `found`; a key that cannot be looked at is a failure, not a key
+// that is missing.
+LSTATUS FindKey(HKEY root, const std::wstring &path, REGSAM view, bool &found);
 
 // Deletes the key with everything below it. A key that is not there counts as deleted.
 LSTATUS DeleteKeyTree(HKEY root, const std::wstring &path, REGSAM view);

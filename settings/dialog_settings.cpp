@@ -1,48 +1,39 @@
 #include "settings/dialog_settings.h"
 
-#include "win/hresult.h"
+#include "win/thread_slot.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
+#include <utility>
 
 // The stores live in a table keyed by thread rather than in thread_local variables: a component
-// file can be unloaded while its host's threads go on, and its stores must go with it.
+// file can be unloaded while its host's threads go on, and its stores must go with it. Nothing
+// here is made by a guarded static or the thread runtime: the lock cannot fail, and the map is
+// made by the first store, whose failure is the caller's exception.
 namespace {
-struct StoreTable {
-  std::mutex lock;
-  std::unordered_map<DWORD, std::shared_ptr<DialogSettings>> stores;
+using StoreMap = std::unordered_map<DWORD, std::shared_ptr<DialogSettings>>;
+
+SRWLOCK tableLock = SRWLOCK_INIT;
+StoreMap *stores = nullptr; // under tableLock; freed by ReleaseAllThreadSettings, never by an exit-time destructor
+
+class TableLock {
+public:
+  TableLock() noexcept { AcquireSRWLockExclusive(&tableLock); }
+  ~TableLock() { ReleaseSRWLockExclusive(&tableLock); }
+  TableLock(const TableLock &) = delete;
+  TableLock &operator=(const TableLock &) = delete;
 };
 
-StoreTable &Table() {
-  static StoreTable *table = new StoreTable; // freed by ReleaseAllThreadSettings, never by an exit-time destructor
-  return *table;
-}
-
 // Each thread remembers its store in a TLS slot of the component's own, so the table is searched
-// once per thread. Not a thread_local variable: this compiler emulates those with per-thread
-// memory that its runtime frees as a thread ends, in no set order with the component's own
-// thread detach, which still reads the thread's store.
-INIT_ONCE slotMade = INIT_ONCE_STATIC_INIT;
-DWORD storeSlot = TLS_OUT_OF_INDEXES;
+// once per thread. The slot holds the thread's entry of the table, whose place a node-based map
+// keeps.
+ThreadSlot storeSlot;
 
-BOOL CALLBACK MakeSlot(PINIT_ONCE, PVOID, PVOID *) {
-  storeSlot = TlsAlloc();
-  return storeSlot != TLS_OUT_OF_INDEXES;
-}
-
-DWORD StoreSlot() {
-  CheckWin32(InitOnceExecuteOnce(&slotMade, MakeSlot, nullptr, nullptr) != FALSE, "TlsAlloc");
-  return storeSlot;
-}
-
-// The slot holds the thread's entry of the table, whose place a node-based map keeps.
-std::shared_ptr<DialogSettings> *RememberedStore() {
-  return storeSlot == TLS_OUT_OF_INDEXES ? nullptr
-                                         : static_cast<std::shared_ptr<DialogSettings> *>(TlsGetValue(storeSlot));
+std::shared_ptr<DialogSettings> *RememberedStore() noexcept {
+  return static_cast<std::shared_ptr<DialogSettings> *>(storeSlot.Value());
 }
 } // namespace
 
@@ -62,37 +53,42 @@ std::shared_ptr<DialogSettings> ThreadSettings() {
   if (std::shared_ptr<DialogSettings> *remembered = RememberedStore()) {
     return *remembered;
   }
-  const DWORD slot = StoreSlot();
-  StoreTable &table = Table();
-  std::lock_guard guard(table.lock);
-  auto &store = table.stores[GetCurrentThreadId()];
-  if (!store) {
-    store = std::make_shared<DialogSettings>();
+  const TableLock locked;
+  if (stores == nullptr) {
+    stores = new StoreMap;
   }
-  TlsSetValue(slot, &store);
-  return store;
+  // A store made here that cannot be remembered goes again: the next call tries anew.
+  const auto [entry, added] = stores->try_emplace(GetCurrentThreadId());
+  try {
+    if (!entry->second) {
+      entry->second = std::make_shared<DialogSettings>();
+    }
+    storeSlot.Set(&entry->second);
+  } catch (...) {
+    if (added) {
+      stores->erase(entry);
+    }
+    throw;
+  }
+  return entry->second;
 }
 
 void ReleaseThreadSettings() {
   if (RememberedStore() == nullptr) {
     return; // the thread never used the component
   }
-  TlsSetValue(storeSlot, nullptr);
-  StoreTable &table = Table();
-  std::lock_guard guard(table.lock);
-  table.stores.erase(GetCurrentThreadId());
+  storeSlot.Replace(nullptr);
+  const TableLock locked;
+  if (stores != nullptr) {
+    stores->erase(GetCurrentThreadId());
+  }
 }
 
 void ReleaseAllThreadSettings() {
-  StoreTable &table = Table();
   {
-    std::lock_guard guard(table.lock);
-    table.stores.clear();
+    const TableLock locked;
+    delete std::exchange(stores, nullptr);
   }
   // Only the component's unload calls this, when no other thread runs its code.
-  if (storeSlot != TLS_OUT_OF_INDEXES) {
-    TlsFree(storeSlot);
-    storeSlot = TLS_OUT_OF_INDEXES;
-    slotMade = INIT_ONCE_STATIC_INIT;
-  }
+  storeSlot.Free();
 }

@@ -7,16 +7,13 @@
 
 #include <string>
 
+// The image base the linker records for every module: the handle the loader passes to the
+// module's DllMain (or WinMain), known without a call that could fail.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 // The module (the component file, or a program that links this code) that holds the caller's
-// code: its resources are loaded from it and its window classes registered with it. Every
-// module that uses this header has its own copy of the function, so its address lies inside the
-// caller's module. Null only if the system cannot tell, which it always can for loaded code.
-inline HMODULE ThisModule() noexcept {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-  return module;
-}
+// code: its resources are loaded from it and its window classes registered with it.
+inline HMODULE ThisModule() noexcept { return reinterpret_cast<HMODULE>(&__ImageBase); }
 
 // The full path of the module's file (of the program's for null), however long; throws
 // HResultError.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <windows.h>
+
 #include <exception>
 #include <functional>
+#include <vector>
 
 // A stretch of work on the window thread that runs without its message loop, such as a listing
 // of a huge folder. While one runs, no event handler runs and no form unloads, whatever message
@@ -14,9 +17,13 @@
 // sent) may destroy the form the work is for: the form then abandons the spell, the next look
 // throws WorkAbandoned, which ends the handler that runs the work (RaiseEvent), and the form's
 // unload runs once the spell is over.
+//
+// The thread's spell is the outermost BusySpell object: the inner ones find it through a TLS slot
+// and count in it, so a spell needs nothing the system might refuse but that slot (on the
+// thread's first spell), whose failure the constructor throws.
 class BusySpell {
 public:
-  BusySpell() noexcept;
+  BusySpell();
   ~BusySpell();
   BusySpell(const BusySpell &) = delete;
   BusySpell &operator=(const BusySpell &) = delete;
@@ -31,6 +38,16 @@ public:
   // Runs the action once the outermost spell is over (handlers run again then), or at once when
   // none runs. The action must not throw.
   static void WhenOver(std::function<void()> action);
+
+private:
+  static BusySpell *Outermost() noexcept;
+
+  BusySpell *outermost_; // this spell, or the one it runs inside
+  // The outermost spell's own, for the whole thread's spell:
+  int depth_ = 0;
+  bool abandoned_ = false;
+  HHOOK retrievalHook_ = nullptr;               // the held input's (held_input.h)
+  std::vector<std::function<void()>> whenOver_; // the actions that wait for the end
 };
 
 // What a look throws once the work has been abandoned: the work lets it through, leaving nothing

@@ -20,6 +20,7 @@ void PictureButton::SetToolTipText(std::wstring_view text) {
     Parent()->ToolTips().Show(hWnd(), text);
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): runs inside the subclass's RunGuarded, which records a handler's failure
 LRESULT PictureButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // Enter presses a focused push button, as in a dialog; the dialog navigation leaves it to the
   // button, which it would otherwise send to the form as IDOK.

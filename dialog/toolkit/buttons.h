@@ -32,6 +32,7 @@ public:
   LRESULT OnCommand(WORD code) override;
 
 protected:
+  // NOLINTNEXTLINE(bugprone-exception-escape): runs inside the subclass's RunGuarded, which records a handler's failure
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

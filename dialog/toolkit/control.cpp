@@ -55,9 +55,8 @@ void Control::SetFocus() const {
 }
 
 void Control::SetWindowTextOf(std::wstring_view text) const {
-  const std::wstring copy(text);
   if (hWnd() != nullptr)
-    SetWindowTextW(hWnd(), copy.c_str());
+    SetTextOf(hWnd(), std::wstring(text));
 }
 
 LRESULT Control::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,26 +1,27 @@
 #pragma once
 
 #include "dialog/toolkit/busy_spell.h"
+#include "win/thread_slot.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
 // Counts the event handlers running on this thread, so that a form unloaded from inside one is
-// destroyed only after they have all returned.
+// destroyed only after they have all returned. The count is the value of a TLS slot: the first
+// scope of a thread may throw HResultError, when the system has no slot for it.
 class EventScope {
 public:
-  EventScope() noexcept { ++Depth(); }
-  ~EventScope() { --Depth(); }
+  EventScope() { Slot().Set(reinterpret_cast<void *>(Depth() + 1)); }
+  ~EventScope() { Slot().Replace(reinterpret_cast<void *>(Depth() - 1)); }
   EventScope(const EventScope &) = delete;
   EventScope &operator=(const EventScope &) = delete;
 
   static bool HandlerRunning() noexcept { return Depth() > 0; }
 
 private:
-  static int &Depth() noexcept {
-    thread_local int depth = 0;
-    return depth;
-  }
+  static ThreadSlot &Slot() noexcept;
+  static std::uintptr_t Depth() noexcept { return reinterpret_cast<std::uintptr_t>(Slot().Value()); }
 };
 
 // Runs an event's handler, if one is wired and no busy spell holds the thread's events. A handler

@@ -7,9 +7,9 @@
 #include "dialog/toolkit/toolkit_module.h"
 #include "dialog/toolkit/twips.h"
 #include "dialog/toolkit/window_text.h"
+#include "dialog/toolkit/window_values.h"
 #include "win/hresult.h"
 #include "win/module.h"
-#include "win/scope_exit.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,8 +18,6 @@ namespace {
 
 constexpr DWORD kFixedSingleStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExtendedStyle = WS_EX_CONTROLPARENT;
-// Destroys a window that was unloaded from inside a handler, once the handler has returned.
-constexpr UINT kDestroyWhenIdle = WM_APP + 0x4E44;
 constexpr int kFirstControlId = 100;
 
 // The control holding the focus window: the control itself or a part of it (a combo's edit).
@@ -68,14 +66,16 @@ Form::Form(FormDesign design) : design_(std::move(design)) {}
 
 Form::~Form() {
   if (window_ != nullptr) {
-    // The controls are gone already (they belong to the derived form); their windows go now.
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    // The controls are gone already (they belong to the derived form); their windows go now,
+    // and no message reaches the form meanwhile, whether or not the window lets go of it.
+    destroying_ = true;
+    TrySetWindowValue(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
 }
 
 void Form::LoadWindow() {
-  if (loaded_)
+  if (state_ != FormState::Unloaded)
     return;
   const ToolkitControlsScope controls;
   BeforeWindow();
@@ -85,19 +85,24 @@ void Form::LoadWindow() {
   const RECT outer = WindowRectAround(
       RECT{0, 0, TwipsToPixelsAt(design_.clientWidth, dpi_), TwipsToPixelsAt(design_.clientHeight, dpi_)},
       kFixedSingleStyle, kFormExtendedStyle, dpi_);
+  recordRefused_ = ERROR_SUCCESS;
   window_ = CreateWindowExW(kFormExtendedStyle, kFormClassName, design_.caption.c_str(), kFixedSingleStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, owner_,
                             nullptr, ThisModule(), this);
+  if (window_ == nullptr && recordRefused_ != ERROR_SUCCESS) {
+    SetLastError(recordRefused_);
+    CheckWin32(false, "SetWindowLongPtrW");
+  }
   CheckWin32(window_ != nullptr, "CreateWindowExW");
   TakeMonitorDpi();
   tabOrder_.clear();
   nextControlId_ = kFirstControlId;
   try {
     CreateControls();
-    loaded_ = true;
+    state_ = FormState::Loaded;
     RaiseEvent(Load);
   } catch (...) {
-    loaded_ = false;
+    state_ = FormState::Unloaded;
     DestroyWindowNow();
     throw;
   }
@@ -111,11 +116,11 @@ void Form::ShowModal(HWND owner) {
   // The controls and boxes that handlers make while the form is open come from the same library.
   const ToolkitControlsScope controls;
   LoadWindow();
-  if (!loaded_)
+  if (state_ == FormState::Unloaded)
     return;
   // A form loaded before takes its owner now (the owner is a creation setting otherwise).
   if (GetWindow(window_, GW_OWNER) != owner_)
-    SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+    SetWindowValue(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   const HWND activeBefore = GetActiveWindow();
   std::optional<int> quitCode;
   {
@@ -127,13 +132,14 @@ void Form::ShowModal(HWND owner) {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
     FocusFirstControl();
-    quitCode = RunModalLoop(*this, [this] { return !loaded_ || failure_ != nullptr; });
-    if (loaded_ && failure_ == nullptr) {
-      // The loop ended without an unload (a quit message): the form unloads as if from code.
-      RunUnload(UnloadCause::FromCode);
+    quitCode = RunModalLoop(*this, [this] { return state_ == FormState::Unloaded || failure_ != nullptr; });
+    if (state_ != FormState::Unloaded && failure_ == nullptr) {
+      // The loop ended without an unload: a quit message, which the form's owner's loop gets
+      // again once the form has gone.
+      RunUnload(UnloadCause::ProgramQuits);
     }
     modalShowRunning_ = false;
-    loaded_ = false;
+    state_ = FormState::Unloaded;
   }
   // The window active before takes the activation back while the form is still there, as a
   // dialog's end does: destroying the active window would hand it to whichever window the system
@@ -148,61 +154,6 @@ void Form::ShowModal(HWND owner) {
     PostQuitMessage(*quitCode);
   if (const std::exception_ptr failure = std::exchange(failure_, nullptr))
     std::rethrow_exception(failure);
-}
-
-bool Form::UnloadWindow() {
-  const auto keepAlive = KeepAlive();
-  return RunUnload(UnloadCause::FromCode);
-}
-
-bool Form::RunUnload(UnloadCause unloadMode) {
-  // Busy work holds the form: a close that comes meanwhile waits for it (held_input.h), and an
-  // unload from code is refused.
-  if (!loaded_ || unloading_ || BusySpell::Running())
-    return false;
-  unloading_ = true;
-  const ScopeExit clearUnloading([this] { unloading_ = false; });
-  int cancel = 0;
-  RaiseEvent(QueryUnload, cancel, unloadMode);
-  if (cancel != 0)
-    return false;
-  RaiseEvent(Unload, cancel);
-  if (cancel != 0)
-    return false;
-  loaded_ = false;
-  if (modalShowRunning_) {
-    // Wakes the modal loop, which ends and destroys the window.
-    PostMessageW(window_, WM_NULL, 0, 0);
-  } else if (EventScope::HandlerRunning()) {
-    ShowWindow(window_, SW_HIDE);
-    PostMessageW(window_, kDestroyWhenIdle, 0, 0);
-  } else {
-    DestroyWindowNow();
-  }
-  return true;
-}
-
-void Form::UnloadForDestroyedWindow() noexcept {
-  unloading_ = true;
-  try {
-    int cancel = 0;
-    RaiseEvent(QueryUnload, cancel, UnloadCause::WindowDestroyed);
-    cancel = 0; // the window goes whatever the handler says
-    RaiseEvent(Unload, cancel);
-  } catch (...) {
-    RecordFailure(std::current_exception());
-  }
-  unloading_ = false;
-  loaded_ = false;
-  if (modalShowRunning_) {
-    // The window takes no more messages: the thread's queue wakes the modal loop.
-    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
-  }
-}
-
-void Form::DestroyWindowNow() {
-  if (window_ != nullptr)
-    DestroyWindow(window_);
 }
 
 void Form::Move(int left, int top) const {
@@ -240,7 +191,7 @@ std::wstring Form::Caption() const { return window_ != nullptr ? WindowTextOf(wi
 void Form::SetCaption(std::wstring_view caption) {
   design_.caption = caption;
   if (window_ != nullptr)
-    SetWindowTextW(window_, design_.caption.c_str());
+    SetTextOf(window_, design_.caption);
 }
 
 void Form::SetMousePointer(PointerShape pointer) {
@@ -313,11 +264,15 @@ void Form::RecordFailure(std::exception_ptr failure) noexcept {
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto *creating = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
+    // A window that cannot find its form would show and answer nothing of it: none is made.
+    if (!TrySetWindowValue(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating))) {
+      creating->recordRefused_ = GetLastError();
+      return FALSE;
+    }
     creating->window_ = window;
   }
   auto *form = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr)
+  if (form == nullptr || form->destroying_)
     return DefWindowProcW(window, message, wParam, lParam);
   if (HeldInput::HoldIfBusy(window, message, wParam, lParam))
     return 0;
@@ -326,6 +281,8 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (const std::optional<LRESULT> handled = HandleDpiMessage(message, wParam, lParam))
+    return *handled;
+  if (const std::optional<LRESULT> handled = HandleUnloadMessage(message))
     return *handled;
   switch (message) {
   case WM_COMMAND:
@@ -362,29 +319,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     break;
-  case kDestroyWhenIdle:
-    if (!loaded_)
-      DestroyWindowNow();
-    return 0;
-  case WM_DESTROY:
-    // The form's own unload has cleared loaded_ before it destroys the window.
-    if (loaded_ && !unloading_) {
-      if (BusySpell::Running()) {
-        // Destroyed by code that a look of busy work runs (a host's window procedure): the work
-        // stops at its next look, and the unload's handlers run once it has let go.
-        unloading_ = true;
-        BusySpell::Abandon();
-        BusySpell::WhenOver([this, keepAlive = KeepAlive()] { UnloadForDestroyedWindow(); });
-      } else {
-        UnloadForDestroyedWindow();
-      }
-    }
-    break;
   case WM_NCDESTROY:
     // The tooltip window went with the form, which owned it.
     toolTips_.Close();
     HeldInput::Forget(window_);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    TrySetWindowValue(window_, GWLP_USERDATA, 0); // the window takes no more messages
     window_ = nullptr;
     focusBeforeDeactivation_ = nullptr;
     break;

@@ -29,10 +29,18 @@ struct FormDesign {
 enum class UnloadCause : int {
   FromControlMenu = 0, // the close box, the control menu, Alt+F4
   FromCode = 1,
+  // A quit message (WM_QUIT) reached the modal loop: the program is closing, from outside the
+  // form, as the model's number for a close by the task list says. The unload cannot be cancelled.
+  ProgramQuits = 3,
   // Other code destroyed the window (a host tearing down its windows, or an owner that closes);
   // the unload cannot be cancelled then.
   WindowDestroyed = 5,
 };
+
+// Where a form stands in its life. Loading makes the window and its controls and raises Load; an
+// unload raises QueryUnload and Unload, and a cancelled one goes back to Loaded. The window of an
+// unloaded form is gone, or goes once the running handlers have returned.
+enum class FormState { Unloaded, Loaded, Unloading };
 
 // The mouse pointers a form shows over its window, by the component model's numbers for them.
 enum class PointerShape : int { Default = 0, Hourglass = 11 };
@@ -69,7 +77,7 @@ public:
   void ShowModal(HWND owner = nullptr);
   // Unloads from code (UnloadMode 1). False when a handler cancelled or nothing was loaded.
   bool UnloadWindow();
-  bool IsLoaded() const noexcept { return loaded_; }
+  bool IsLoaded() const noexcept { return state_ != FormState::Unloaded; }
 
   // Moves the window's top-left corner, in twips from the screen's top-left; the size stays.
   void Move(int left, int top) const;
@@ -128,9 +136,11 @@ private:
   // before the dialog navigation sees it. True when a control took it (or failed).
   bool TakeAccessKey(const MSG &message);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // form_unload.cpp: the unload for each cause, and the window's end.
   bool RunUnload(UnloadCause unloadMode);
   void UnloadForDestroyedWindow() noexcept;
   void DestroyWindowNow();
+  std::optional<LRESULT> HandleUnloadMessage(UINT message);
   void FocusFirstControl();
   void ShowPointer() const;
   // The control of the form that sent a WM_COMMAND or WM_NOTIFY, or null.
@@ -144,9 +154,11 @@ private:
   FormDesign design_;
   HWND window_ = nullptr;
   HWND owner_ = nullptr;
-  bool loaded_ = false;
-  bool unloading_ = false;
+  FormState state_ = FormState::Unloaded;
+  // Apart from the state: the modal show's loop goes on for a moment after the unload.
   bool modalShowRunning_ = false;
+  bool destroying_ = false;             // the form's destructor runs: its window's messages are not its own
+  DWORD recordRefused_ = ERROR_SUCCESS; // why the window being made could not keep the form's address
   PointerShape mousePointer_ = PointerShape::Default;
   HWND focusBeforeDeactivation_ = nullptr;
   std::vector<Control *> tabOrder_;

@@ -7,6 +7,7 @@
 
 #include "dialog/toolkit/monitor_dpi.h"
 #include "dialog/toolkit/twips.h"
+#include "dialog/toolkit/window_values.h"
 
 #include <utility>
 
@@ -37,8 +38,8 @@ HFONT Form::Font() const noexcept { return font_ ? font_.get() : SystemDialogFon
 
 RECT Form::WindowRectAt(int dpi) const {
   const RECT client{0, 0, TwipsToPixelsAt(design_.clientWidth, dpi), TwipsToPixelsAt(design_.clientHeight, dpi)};
-  return WindowRectAround(client, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
-                          static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi);
+  return WindowRectAround(client, static_cast<DWORD>(WindowValue(window_, GWL_STYLE)),
+                          static_cast<DWORD>(WindowValue(window_, GWL_EXSTYLE)), dpi);
 }
 
 // A window made on a monitor of another DPI than the system's starts at that DPI.

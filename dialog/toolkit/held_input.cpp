@@ -2,29 +2,28 @@
 
 #include "dialog/toolkit/busy_spell.h"
 #include "dialog/toolkit/form_class.h"
+#include "win/hresult.h"
+#include "win/thread_slot.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <deque>
+#include <exception>
+#include <memory>
 
 namespace {
 
-// Plain values only: a thread-local object with a destructor would keep the module loaded for as
-// long as the thread lives. The waiting input is made when some comes and goes once it is handled.
-struct ThreadHolding {
-  std::deque<HeldInput::Message> *waiting = nullptr;
-  HHOOK retrievalHook = nullptr;
-};
+using Waiting = std::deque<HeldInput::Message>;
 
-ThreadHolding &Holding() {
-  thread_local ThreadHolding holding;
-  return holding;
-}
+// Each thread's waiting input, made when some comes and gone once it is handled.
+ThreadSlot waitingInput;
 
-void DropIfEmpty(ThreadHolding &holding) {
-  if (holding.waiting != nullptr && holding.waiting->empty()) {
-    delete holding.waiting;
-    holding.waiting = nullptr;
+Waiting *WaitingInput() noexcept { return static_cast<Waiting *>(waitingInput.Value()); }
+
+void DropIfEmpty(Waiting *waiting) noexcept {
+  if (waiting != nullptr && waiting->empty()) {
+    waitingInput.Replace(nullptr);
+    delete waiting;
   }
 }
 
@@ -46,13 +45,21 @@ bool IsFormsWindow(HWND window) {
          std::wcscmp(name, kFormClassName) == 0;
 }
 
-void Keep(const MSG &message) {
+// Called where nothing may throw (a hook, a window procedure): input that finds no memory to wait
+// in is lost, as input the system itself cannot queue is.
+void Keep(const MSG &message) noexcept {
   HeldInput::Message held{message, {}};
   GetKeyboardState(held.keys.data());
-  ThreadHolding &holding = Holding();
-  if (holding.waiting == nullptr)
-    holding.waiting = new std::deque<HeldInput::Message>;
-  holding.waiting->push_back(held);
+  try {
+    Waiting *waiting = WaitingInput();
+    if (waiting == nullptr) {
+      auto made = std::make_unique<Waiting>();
+      waitingInput.Set(made.get());
+      waiting = made.release();
+    }
+    waiting->push_back(held);
+  } catch (const std::exception &) {
+  }
 }
 
 LRESULT CALLBACK OnRetrieval(int code, WPARAM removal, LPARAM parameter) {
@@ -85,39 +92,33 @@ bool HeldInput::HoldIfBusy(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return true;
 }
 
-void HeldInput::StartHolding() noexcept {
-  ThreadHolding &holding = Holding();
-  if (holding.retrievalHook == nullptr)
-    holding.retrievalHook = SetWindowsHookExW(WH_GETMESSAGE, OnRetrieval, nullptr, GetCurrentThreadId());
+HHOOK HeldInput::StartHolding() {
+  const HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, OnRetrieval, nullptr, GetCurrentThreadId());
+  CheckWin32(hook != nullptr, "SetWindowsHookExW");
+  return hook;
 }
 
-void HeldInput::StopHolding() noexcept {
-  ThreadHolding &holding = Holding();
-  if (holding.retrievalHook != nullptr) {
-    UnhookWindowsHookEx(holding.retrievalHook);
-    holding.retrievalHook = nullptr;
-  }
-}
+void HeldInput::StopHolding(HHOOK hook) noexcept { UnhookWindowsHookEx(hook); }
 
 std::optional<HeldInput::Message> HeldInput::Take() {
-  ThreadHolding &holding = Holding();
+  Waiting *waiting = WaitingInput();
   std::optional<Message> next;
-  while (holding.waiting != nullptr && !holding.waiting->empty() && !next) {
-    if (IsWindow(holding.waiting->front().message.hwnd))
-      next = holding.waiting->front();
-    holding.waiting->pop_front();
+  while (waiting != nullptr && !waiting->empty() && !next) {
+    if (IsWindow(waiting->front().message.hwnd))
+      next = waiting->front();
+    waiting->pop_front();
   }
-  DropIfEmpty(holding);
+  DropIfEmpty(waiting);
   return next;
 }
 
 void HeldInput::Forget(HWND form) noexcept {
-  ThreadHolding &holding = Holding();
-  if (holding.waiting == nullptr)
+  Waiting *waiting = WaitingInput();
+  if (waiting == nullptr)
     return;
-  std::erase_if(*holding.waiting,
+  std::erase_if(*waiting,
                 [form](const Message &held) { return held.message.hwnd == form || !IsWindow(held.message.hwnd); });
-  DropIfEmpty(holding);
+  DropIfEmpty(waiting);
 }
 
 HeldKeyboardState::HeldKeyboardState(const HeldInput::Message &held) {

@@ -33,9 +33,10 @@ public:
   static bool HoldIfBusy(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   // For the busy spell: from the outermost spell's start to its end, the loops of this thread
-  // hand over a form's input as they retrieve it.
-  static void StartHolding() noexcept;
-  static void StopHolding() noexcept;
+  // hand over a form's input as they retrieve it. StartHolding throws HResultError when the
+  // system cannot watch the retrievals; the spell keeps what it returns for StopHolding.
+  static HHOOK StartHolding();
+  static void StopHolding(HHOOK hook) noexcept;
 
   // For the modal loop: the oldest held message whose window still exists.
   static std::optional<Message> Take();

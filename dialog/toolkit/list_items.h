@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/name_arena.h"
+#include "listing/name_arena.h"
 
 #include <cstddef>
 #include <functional>

@@ -10,7 +10,9 @@
 #include <utility>
 
 // The list's window: its creation and settings, and the user's input turned into its events.
-// The items are in list_view_items.cpp, the item count and column widths in list_view_columns.cpp.
+// The items are in list_view_items.cpp, the item count and column widths in list_view_measure.cpp,
+// the switch of view in list_view_view.cpp, the DPI in list_view_dpi.cpp, the header in
+// list_view_header.cpp.
 
 void ListView::Create(ControlParent &parent, const ControlPlace &place, bool multiSelect) {
   const DWORD style = LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | ViewStyleOf(view_) | WS_TABSTOP |
@@ -24,7 +26,14 @@ void ListView::Create(ControlParent &parent, const ControlPlace &place, bool mul
   // The label tip of an earlier window goes; this one's comes with the mouse (TrackLabelTip).
   CloseLabelTip();
   CreateWindowOn(parent, WC_LISTVIEWW, L"", style, WS_EX_CLIENTEDGE, place);
+  ownProcedure_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hWnd(), GCLP_WNDPROC));
   countStale_ = !items_.empty();
+}
+
+LRESULT ListView::Ask(UINT message, WPARAM wParam, LPARAM lParam) const {
+  if (ownProcedure_ == nullptr)
+    return Send(message, wParam, lParam);
+  return CallWindowProcW(ownProcedure_, hWnd(), message, wParam, lParam);
 }
 
 ListView::RedrawPause::RedrawPause(ListView &view) : view_(view) {
@@ -111,6 +120,46 @@ LRESULT ListView::OnNotify(const NMHDR &header) {
   }
 }
 
+namespace {
+// The keys that, with Shift held, select the range from the anchor to the item they move to.
+bool MovesTheCurrentItem(WPARAM key) {
+  switch (key) {
+  case VK_HOME:
+  case VK_END:
+  case VK_PRIOR:
+  case VK_NEXT:
+  case VK_UP:
+  case VK_DOWN:
+  case VK_LEFT:
+  case VK_RIGHT:
+    return true;
+  default:
+    return false;
+  }
+}
+} // namespace
+
+ListView::SelectionMark ListView::MarkSelection() const {
+  return SelectionMark{Ask(LVM_GETSELECTEDCOUNT, 0, 0), Ask(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED),
+                       Ask(LVM_GETSELECTIONMARK, 0, 0)};
+}
+
+LRESULT ListView::SelectRangeAsTheListDoes(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The list selects a range item by item, and with drawing on invalidates each one: seconds for
+  // 100,000 items. It draws once, at the end, instead; and since the list tells of a range in an
+  // owner-data list with one notification at most (Wine's with none), the change is seen by
+  // comparing the selection's count, the current item and the anchor before and after.
+  const SelectionMark before = MarkSelection();
+  LRESULT result;
+  {
+    const RedrawPause pause(*this);
+    result = CallNext(message, wParam, lParam);
+  }
+  if (codeChanges_ == 0 && MarkSelection() != before)
+    keyChangedSelection_ = true;
+  return result;
+}
+
 LRESULT ListView::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool outermost = keysInProgress_ == 0;
   if (outermost)
@@ -119,7 +168,10 @@ LRESULT ListView::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
   {
     ++keysInProgress_;
     const ScopeExit keyHandled([this] { --keysInProgress_; });
-    result = CallNext(message, wParam, lParam);
+    if (message == WM_KEYDOWN && KeyHeld(VK_SHIFT) && MovesTheCurrentItem(wParam))
+      result = SelectRangeAsTheListDoes(message, wParam, lParam);
+    else
+      result = CallNext(message, wParam, lParam);
   }
   if (outermost && keyChangedSelection_) {
     keyChangedSelection_ = false;
@@ -147,6 +199,7 @@ void ListView::RaiseMouseDown(MouseButton button, WPARAM keys, LPARAM point) {
   RaiseEvent(MouseDown, button, MouseShiftKeys(keys), PixelsToTwipsAt(x, dpi), PixelsToTwipsAt(y, dpi));
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): runs inside the subclass's RunGuarded, which records a handler's failure
 LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // Whatever comes next (paint, input, a question about the items) sees every added item.
   if (message != WM_DESTROY)
@@ -166,6 +219,11 @@ LRESULT ListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return HandleKey(message, wParam, lParam);
   case WM_LBUTTONDOWN:
     RaiseMouseDown(MouseButton::Left, wParam, lParam);
+    // A Shift-click selects the range up to the item clicked (NM_CLICK tells of it, once).
+    if ((wParam & MK_SHIFT) != 0) {
+      const RedrawPause pause(*this);
+      return CallNext(message, wParam, lParam);
+    }
     break;
   case WM_RBUTTONDOWN:
     RaiseMouseDown(MouseButton::Right, wParam, lParam);

@@ -4,7 +4,7 @@
 #include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/list_items.h"
 #include "dialog/toolkit/ole_color.h"
-#include "helpers/name_measure.h"
+#include "listing/name_measure.h"
 
 #include <windows.h>
 
@@ -118,6 +118,7 @@ public:
   void FollowDpi() override;
 
 protected:
+  // NOLINTNEXTLINE(bugprone-exception-escape): runs inside the subclass's RunGuarded, which records a handler's failure
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -153,8 +154,13 @@ private:
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return SendMessageW(hWnd(), message, wParam, lParam);
   }
-  // list_view_columns.cpp: the item count the control knows, and the width of list view's columns.
+  // A question that changes nothing (which items are selected), put to the list's own procedure
+  // past the subclasses: through them each costs two window-property look-ups in Wine's server,
+  // about 25 microseconds against a third of one, which a walk over a million items repeats.
+  LRESULT Ask(UINT message, WPARAM wParam, LPARAM lParam) const;
+  // list_view_view.cpp: the control's style for a view.
   static DWORD ViewStyleOf(ViewMode view);
+  // list_view_measure.cpp: the item count the control knows, and the width of list view's columns.
   void SyncItemCount(const std::function<void()> *look = nullptr);
   void PrepareItemMetrics();
   void MeasureLabels(const std::function<void()> *look);
@@ -162,7 +168,7 @@ private:
   void ApplyListColumnWidth();
   // The width alone; true when it changed, and the control has yet to learn its item count again.
   bool SetListColumnWidth();
-  // The header's texts, which the list draws itself (see list_view_columns.cpp).
+  // list_view_header.cpp: the header's texts, which the list draws itself.
   void DrawHeaderTextHere(int column) const;
   void DrawHeaderText(const DRAWITEMSTRUCT &item) const;
   // The label shown for an item: its name in the label format, written over what label held.
@@ -180,6 +186,16 @@ private:
   void FillDisplayInfo(LVITEMW &item) const;
   int FindItem(const NMLVFINDITEMW &search) const;
   LRESULT HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
+  // What tells one selection from another after the list's own range selection.
+  struct SelectionMark {
+    LRESULT count;
+    LRESULT current;
+    LRESULT anchor;
+    bool operator==(const SelectionMark &) const = default;
+  };
+  SelectionMark MarkSelection() const;
+  // A Shift key the list handles itself, with drawing paused.
+  LRESULT SelectRangeAsTheListDoes(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT RaiseKeyDown(WPARAM wParam, LPARAM lParam);
   void RaiseMouseDown(MouseButton button, WPARAM keys, LPARAM point);
 
@@ -201,6 +217,7 @@ private:
   std::uint64_t labelMeasureLooks_ = 0; // the count when the last label measure was made
   int widestLabel_ = 0;
   int listColumnWidth_ = 0;
+  WNDPROC ownProcedure_ = nullptr; // the list class's procedure, for Ask
   // What the user is doing to them.
   int codeChanges_ = 0;
   int redrawPauses_ = 0;

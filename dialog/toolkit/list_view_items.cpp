@@ -56,7 +56,7 @@ std::wstring ListView::ItemLabel(int position) const {
 
 bool ListView::ItemSelected(int position) const {
   Record(position);
-  return (Send(LVM_GETITEMSTATE, static_cast<WPARAM>(position), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  return (Ask(LVM_GETITEMSTATE, static_cast<WPARAM>(position), LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
 void ListView::SetItemSelected(int position, bool selected) {
@@ -95,17 +95,20 @@ void ListView::SetSelectedItem(const ListItem &item) {
 
 std::vector<ListItem> ListView::SelectedItems() {
   std::vector<ListItem> selected;
+  if (hWnd() == nullptr)
+    return selected;
+  SyncItemCount();
   // A whole selection (Ctrl+A, a Shift+click from end to end) is known from one question.
-  const auto count = static_cast<std::size_t>(Send(LVM_GETSELECTEDCOUNT, 0, 0));
+  const auto count = static_cast<std::size_t>(Ask(LVM_GETSELECTEDCOUNT, 0, 0));
+  selected.reserve(count);
   if (count == items_.size()) {
-    selected.reserve(count);
     for (std::size_t position = 0; position < count; ++position)
       selected.emplace_back(*this, static_cast<int>(position));
     return selected;
   }
-  for (LRESULT position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+  for (LRESULT position = Ask(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
        position >= 0 && position < static_cast<LRESULT>(items_.size());
-       position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED))
+       position = Ask(LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED))
     selected.emplace_back(*this, static_cast<int>(position));
   return selected;
 }

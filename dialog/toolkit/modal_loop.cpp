@@ -3,13 +3,28 @@
 #include "dialog/toolkit/held_input.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
+struct Collection {
+  HWND modalWindow = nullptr;
+  std::vector<HWND> *windows = nullptr;
+  bool complete = true; // false: no memory for one of them
+};
+
+// Called by the system, so nothing is thrown through it: a window that finds no room ends the
+// enumeration, and the caller throws.
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM context) {
-  auto *collected = reinterpret_cast<std::pair<HWND, std::vector<HWND> *> *>(context);
-  if (window != collected->first && IsWindowVisible(window) && IsWindowEnabled(window))
-    collected->second->push_back(window);
+  auto *collected = reinterpret_cast<Collection *>(context);
+  if (window != collected->modalWindow && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    try {
+      collected->windows->push_back(window);
+    } catch (const std::bad_alloc &) {
+      collected->complete = false;
+      return FALSE;
+    }
+  }
   return TRUE;
 }
 
@@ -26,8 +41,10 @@ bool IsTabForNavigation(HWND modalWindow, const MSG &message) {
 } // namespace
 
 OtherWindowsDisabled::OtherWindowsDisabled(HWND modalWindow, HWND owner) {
-  std::pair<HWND, std::vector<HWND> *> context{modalWindow, &disabled_};
+  Collection context{modalWindow, &disabled_};
   EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&context));
+  if (!context.complete)
+    throw std::bad_alloc();
   if (owner != nullptr && IsWindowEnabled(owner) &&
       std::find(disabled_.begin(), disabled_.end(), owner) == disabled_.end())
     disabled_.push_back(owner);

@@ -24,19 +24,26 @@ template <typename Function> Function Lookup(HMODULE module, const char *name) {
 #pragma GCC diagnostic pop
 }
 
+// Looked up once they can be: not in a guarded static, whose guard is the thread runtime's and can
+// fail, and not given up for good when user32 cannot be found once.
+INIT_ONCE functionsFound = INIT_ONCE_STATIC_INIT;
+DpiFunctions found;
+constexpr DpiFunctions kNone;
+
+BOOL CALLBACK FindFunctions(PINIT_ONCE, PVOID, PVOID *) {
+  // user32 is loaded in every process that has windows, and stays.
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr)
+    return FALSE;
+  found.windowContext = Lookup<GetWindowContextFunction>(user32, "GetWindowDpiAwarenessContext");
+  found.awareness = Lookup<GetAwarenessFunction>(user32, "GetAwarenessFromDpiAwarenessContext");
+  found.dpiForWindow = Lookup<GetDpiForWindowFunction>(user32, "GetDpiForWindow");
+  found.adjustForDpi = Lookup<AdjustForDpiFunction>(user32, "AdjustWindowRectExForDpi");
+  return TRUE;
+}
+
 const DpiFunctions &Functions() {
-  static const DpiFunctions functions = [] {
-    DpiFunctions found;
-    // user32 is loaded in every process that has windows, and stays.
-    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-      found.windowContext = Lookup<GetWindowContextFunction>(user32, "GetWindowDpiAwarenessContext");
-      found.awareness = Lookup<GetAwarenessFunction>(user32, "GetAwarenessFromDpiAwarenessContext");
-      found.dpiForWindow = Lookup<GetDpiForWindowFunction>(user32, "GetDpiForWindow");
-      found.adjustForDpi = Lookup<AdjustForDpiFunction>(user32, "AdjustWindowRectExForDpi");
-    }
-    return found;
-  }();
-  return functions;
+  return InitOnceExecuteOnce(&functionsFound, FindFunctions, nullptr, nullptr) != FALSE ? found : kNone;
 }
 
 } // namespace

@@ -4,15 +4,17 @@
 #include "win/module.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-StdPicture::StdPicture(HBITMAP bitmap) : bitmap_(std::make_shared<const UniqueBitmap>(bitmap)) {}
+StdPicture::StdPicture(UniqueBitmap bitmap) : bitmap_(std::make_shared<const UniqueBitmap>(std::move(bitmap))) {}
 
 StdPicture LoadPictureResource(int resourceId) {
   // A DIB section keeps the stored depth (16 colours, 24-bit) instead of the screen's.
-  HANDLE bitmap = LoadImageW(ThisModule(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-  CheckWin32(bitmap != nullptr, "LoadImageW");
-  return StdPicture(static_cast<HBITMAP>(bitmap));
+  UniqueBitmap bitmap(static_cast<HBITMAP>(
+      LoadImageW(ThisModule(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  CheckWin32(static_cast<bool>(bitmap), "LoadImageW");
+  return StdPicture(std::move(bitmap));
 }
 
 namespace {

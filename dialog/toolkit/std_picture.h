@@ -11,8 +11,8 @@
 class StdPicture {
 public:
   StdPicture() = default;
-  // Takes ownership of the bitmap.
-  explicit StdPicture(HBITMAP bitmap);
+  // Takes the bitmap over; its owner frees it when the picture cannot be made.
+  explicit StdPicture(UniqueBitmap bitmap);
 
   HBITMAP Handle() const noexcept { return bitmap_ ? bitmap_->get() : nullptr; }
   bool Empty() const noexcept { return !bitmap_; }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -16,14 +17,24 @@ struct ScreenDpi {
   int y;
 };
 
-// The logical DPI cannot change while a process runs without a new sign-in, so it is read once.
-const ScreenDpi &Dpi() {
-  static const ScreenDpi dpi = [] {
-    const UniqueWindowDC screen = WindowDCOf(nullptr);
-    const ScreenDpi read{GetDeviceCaps(screen.get().handle, LOGPIXELSX),
-                         GetDeviceCaps(screen.get().handle, LOGPIXELSY)};
-    return read.x > 0 && read.y > 0 ? read : ScreenDpi{96, 96};
-  }();
+// The logical DPI cannot change while a process runs without a new sign-in, so it is read once
+// it has been read at all: a read that failed (no screen DC) counts as 96 for that call only.
+// Plain atomics, not a guarded static: a guard is the thread runtime's, which can fail.
+std::atomic<int> dpiX{0};
+std::atomic<int> dpiY{0};
+
+ScreenDpi Dpi() {
+  ScreenDpi dpi{dpiX.load(std::memory_order_relaxed), dpiY.load(std::memory_order_relaxed)};
+  if (dpi.x > 0 && dpi.y > 0)
+    return dpi;
+  const UniqueWindowDC screen = WindowDCOf(nullptr);
+  dpi = screen
+            ? ScreenDpi{GetDeviceCaps(screen.get().handle, LOGPIXELSX), GetDeviceCaps(screen.get().handle, LOGPIXELSY)}
+            : ScreenDpi{0, 0};
+  if (dpi.x <= 0 || dpi.y <= 0)
+    return ScreenDpi{96, 96};
+  dpiX.store(dpi.x, std::memory_order_relaxed);
+  dpiY.store(dpi.y, std::memory_order_relaxed);
   return dpi;
 }
 

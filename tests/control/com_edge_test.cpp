@@ -25,6 +25,7 @@ struct EdgeCase {
   std::function<void()> thrower;
   HRESULT expected;
   const wchar_t *description;
+  bool informed = true; // false: no error information, as making it would need memory
 };
 
 TEST(GuardedCall, TurnsEveryKindOfFailureIntoItsHresultWithErrorInformation) {
@@ -32,7 +33,9 @@ TEST(GuardedCall, TurnsEveryKindOfFailureIntoItsHresultWithErrorInformation) {
       {"carried HRESULT", [] { throw HResultError(E_ACCESSDENIED, "denied"); }, E_ACCESSDENIED, L"denied"},
       {"Basic run-time error", [] { throw RuntimeError::SubscriptOutOfRange(); }, static_cast<HRESULT>(0x800A0009),
        L"Subscript out of range"},
-      {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, L"Out of memory"},
+      {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, nullptr, false},
+      {"a call that found no memory", [] { throw HResultError(E_OUTOFMEMORY, "CreateWindowExW"); }, E_OUTOFMEMORY,
+       nullptr, false},
       {"system error", [] { throw std::system_error(ERROR_FILE_NOT_FOUND, std::system_category(), "open"); },
        HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), nullptr},
       {"other category", [] { throw std::system_error(std::make_error_code(std::errc::invalid_argument)); }, E_FAIL,
@@ -56,6 +59,10 @@ TEST(GuardedCall, TurnsEveryKindOfFailureIntoItsHresultWithErrorInformation) {
               }),
               c.expected);
     ComPtr<IErrorInfo> info;
+    if (!c.informed) {
+      EXPECT_EQ(GetErrorInfo(0, info.put()), S_FALSE);
+      continue;
+    }
     ASSERT_EQ(GetErrorInfo(0, info.put()), S_OK);
     UniqueBstr source;
     info->GetSource(source.put());

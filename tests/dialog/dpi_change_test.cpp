@@ -230,7 +230,11 @@ RECT SendDpiChange(HWND window, int dpi, int dx, int dy) {
 
 TEST(DialogLayoutRecord, MadeAtThisDpi) {
   const std::string path = Environment("NORMDIALOG_LAYOUT_RECORD");
-  ASSERT_FALSE(path.empty()) << "NORMDIALOG_LAYOUT_RECORD names no file: run through the test's CTest entry";
+  // Its CTest entry runs it in a Wine prefix of another DPI and fails on a skip; a whole run of the
+  // program, or the test kit on one machine at one DPI, has nowhere to record for.
+  if (path.empty()) {
+    GTEST_SKIP() << "NORMDIALOG_LAYOUT_RECORD names no file: it records for its CTest entry at another DPI";
+  }
   const ThreadDpiAwareness perMonitor(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   ASSERT_TRUE(perMonitor.Taken());
   const auto form = DialogInReportView();
@@ -243,7 +247,9 @@ TEST(DialogLayoutRecord, MadeAtThisDpi) {
 
 TEST(DialogFollowsItsMonitor, LaysItselfOutAtEachNewDpiAsMadeThereAndKeepsWhatItShows) {
   const std::string references = Environment("NORMDIALOG_LAYOUT_REFERENCES");
-  ASSERT_FALSE(references.empty()) << "NORMDIALOG_LAYOUT_REFERENCES names no folder: run through the CTest entry";
+  if (references.empty()) { // as for DialogLayoutRecord: its CTest entry fails on a skip
+    GTEST_SKIP() << "NORMDIALOG_LAYOUT_REFERENCES names no folder of layouts recorded at 120 and 144 DPI";
+  }
   ASSERT_EQ(SystemDpi(), 96) << "the dialog starts at 96 DPI";
   const ThreadDpiAwareness perMonitor(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   ASSERT_TRUE(perMonitor.Taken());

@@ -5,8 +5,8 @@
 #include "tests/support/temp_folder.h"
 
 #include "dialog/frm_cd.h"
-#include "helpers/folder_read.h"
 #include "helpers/proper_case.h"
+#include "listing/folder_read.h"
 #include "settings/dialog_settings.h"
 
 #include <gtest/gtest.h>

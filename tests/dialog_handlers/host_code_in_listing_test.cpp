@@ -36,14 +36,23 @@ enum class Action {
   DestroyHostFormThenShowOpen,
   ShowOpen,                 // a nested call alone: the listing goes on
   PostCancelThenMessageBox, // input for the dialog that another loop meets
+  PostQuit,                 // the host ends its program
 };
+constexpr int kQuitCode = 42;
 
 struct Case {
   Listing listing;
   Action action;
 };
 
-bool Destroys(Action action) { return action != Action::ShowOpen && action != Action::PostCancelThenMessageBox; }
+bool Destroys(Action action) {
+  return action != Action::ShowOpen && action != Action::PostCancelThenMessageBox && action != Action::PostQuit;
+}
+
+// What ends the dialog of itself, with no step that presses Cancel.
+bool EndsTheDialog(Action action) {
+  return Destroys(action) || action == Action::PostCancelThenMessageBox || action == Action::PostQuit;
+}
 
 bool CallsShowOpen(Action action) {
   return action == Action::DestroyDialogThenShowOpen || action == Action::DestroyHostFormThenShowOpen ||
@@ -51,9 +60,9 @@ bool CallsShowOpen(Action action) {
 }
 
 std::string NameOf(const testing::TestParamInfo<Case> &info) {
-  static const char *const actions[] = {"DestroyDialog",   "DestroyDialogThenShowOpen",
-                                        "DestroyHostForm", "DestroyHostFormThenShowOpen",
-                                        "NestedShowOpen",  "PostedCancelThenMessageBox"};
+  static const char *const actions[] = {
+      "DestroyDialog",  "DestroyDialogThenShowOpen",  "DestroyHostForm", "DestroyHostFormThenShowOpen",
+      "NestedShowOpen", "PostedCancelThenMessageBox", "PostQuitMessage"};
   return std::string(info.param.listing == Listing::First ? "FirstListing_" : "ListingAgain_") +
          actions[static_cast<int>(info.param.action)];
 }
@@ -157,10 +166,11 @@ protected:
   void SetUp() override {
     ShowOpenTest::SetUp();
     PutText(&_NormDialog::put_InitDir, LongListingFolder());
-    shownFolder_ = GetText(&_NormDialog::get_InitDir);
   }
 
-  std::wstring shownFolder_;
+  // The dialog shows the folder as the disk spells it, as the test files' folder is given; the
+  // host's InitDir reads back in proper case, which differs wherever the path holds a capital.
+  const std::wstring shownFolder_ = LongListingFolder();
 
   // The host's form, whose procedure hands each report to onReport.
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
@@ -212,6 +222,9 @@ TEST_P(HostCodeInsideAListing, EndsTheDialogAsOutsideAListingAndLeavesNothingBeh
       PostMessageW(ChildOf(dialog, L"Button", L"&Cancel"), BM_CLICK, 0, 0); // C: its access key
       MessageBoxW(nullptr, L"Halfway there", L"Host", MB_OK);               // the watcher presses OK
       break;
+    case Action::PostQuit:
+      PostQuitMessage(kQuitCode);
+      break;
     case Action::ShowOpen:
       break;
     }
@@ -231,7 +244,7 @@ TEST_P(HostCodeInsideAListing, EndsTheDialogAsOutsideAListingAndLeavesNothingBeh
       PressKey(w.LV, VK_F5);
     }));
   }
-  if (!Destroys(c.action) && c.action != Action::PostCancelThenMessageBox) {
+  if (!EndsTheDialog(c.action)) {
     steps.push_back([&](const DialogWindows &) { return acted.load(); });
     steps.push_back(Do([](const DialogWindows &w) { PressButton(w.cmdCanc); }));
   }
@@ -242,6 +255,12 @@ TEST_P(HostCodeInsideAListing, EndsTheDialogAsOutsideAListingAndLeavesNothingBeh
     if (c.listing == Listing::First)
       held.emplace(shownFolder_);
     shown = ShowOpen(std::move(steps));
+  }
+  MSG quit{};
+  const bool quitCame = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+  EXPECT_EQ(quitCame, c.action == Action::PostQuit) << "a quit reaches the host's loop, as posted";
+  if (quitCame) {
+    EXPECT_EQ(quit.wParam, static_cast<WPARAM>(kQuitCode));
   }
   ASSERT_TRUE(acted) << "the host's handler never ran inside a listing";
   EXPECT_TRUE(dialogWasListing);
@@ -290,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostCodeInsideAListing,
                                          Case{Listing::Again, Action::DestroyHostForm},
                                          Case{Listing::First, Action::ShowOpen},
                                          Case{Listing::First, Action::PostCancelThenMessageBox},
-                                         Case{Listing::Again, Action::PostCancelThenMessageBox}),
+                                         Case{Listing::Again, Action::PostCancelThenMessageBox},
+                                         Case{Listing::First, Action::PostQuit},
+                                         Case{Listing::Again, Action::PostQuit}),
                          NameOf);
 
 } // namespace

@@ -165,7 +165,8 @@ class NamedTwin : public OddFoldersTest, public testing::WithParamInterface<Name
 TEST_P(NamedTwin, IsTheFolderListedAndEveryPathIsAsTheDiskHoldsIt) {
   const NamedTwinCase &test = GetParam();
   const std::wstring initDir = OddFolder(test.initDir);
-  PutText(&_NormDialog::put_InitDir, test.initDirInCapitals ? UpperCase(OddFolder(L"")) + test.initDir : initDir);
+  PutText(&_NormDialog::put_InitDir,
+          test.initDirInCapitals ? UpperCase(OddFolder(L"")) + L"\\" + test.initDir : initDir);
   EXPECT_EQ(GetText(&_NormDialog::get_InitDir), ProperCase(initDir)) << "the host reads the proper case it set";
   std::vector<DialogStep> steps;
   if (test.navigate) {

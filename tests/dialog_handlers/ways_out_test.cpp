@@ -1,8 +1,10 @@
 // The ways out of a dialog, driven through the real window: Open with a selection, Open with
-// none, Cancel and the close box, and several dialogs in a row.
+// none, Cancel and the close box, the host's quit message, and several dialogs in a row.
 #include "tests/dialog_handlers/show_open_fixture.h"
 
 #include <commctrl.h>
+
+#include <thread>
 
 namespace {
 const std::wstring kNoFiles = L"No Files Selected";
@@ -87,6 +89,35 @@ TEST_F(WaysOutTest, CancelAndTheCloseBoxMarkTheDialogCancelledAndStoreNothing) {
     EXPECT_EQ(results.cancelled, VARIANT_TRUE);
     EXPECT_EQ(results.fileCount, 0);
     EXPECT_TRUE(results.files.empty());
+  }
+}
+
+// A host that ends its program while the dialog is open (its own code posting the quit, or another
+// of its threads): the dialog ends as Cancel ends it, so a host that reads the names only when
+// not Cancelled reads none, and the quit reaches the host's own loop once, with its code.
+TEST_F(WaysOutTest, AQuitMessageEndsTheDialogAsCancelledAndReachesTheHostsLoop) {
+  const DWORD hostThread = GetCurrentThreadId();
+  for (const bool fromOtherThread : {false, true}) {
+    SCOPED_TRACE(fromOtherThread ? "posted by another thread" : "PostQuitMessage");
+    const HRESULT shown = ShowOpen({
+        Do([](const DialogWindows &w) { ClickItem(w.LV, PositionOf(w.LV, L"A.txt")); }),
+        Do([&](const DialogWindows &) {
+          if (fromOtherThread) {
+            std::thread([hostThread] { PostThreadMessageW(hostThread, WM_QUIT, 42, 0); }).join();
+          } else {
+            PostQuitMessage(42);
+          }
+        }),
+    });
+    EXPECT_EQ(shown, S_OK);
+    MSG quit{};
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the host's loop gets the quit";
+    EXPECT_EQ(quit.wParam, 42u);
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "once";
+    const DialogResults results = Results();
+    EXPECT_EQ(results.cancelled, VARIANT_TRUE);
+    EXPECT_EQ(results.fileCount, 0);
+    EXPECT_EQ(results.filesRead, static_cast<HRESULT>(0x800A0009)); // no names
   }
 }
 

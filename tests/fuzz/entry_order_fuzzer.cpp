@@ -1,8 +1,8 @@
 // The listing's order from names: the order SortEntries gives the entry texts, whatever the
 // names, the prefix and the batches.
-#include "helpers/entry_collector.h"
-#include "helpers/entry_sort.h"
+#include "listing/entry_collector.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/entry_sort.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // SortEntries: the same order as std::sort by code unit, and a stack within log2 of the length.
-#include "helpers/entry_sort.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/entry_sort.h"
 
 #include <algorithm>
 #include <bit>

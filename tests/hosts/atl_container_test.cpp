@@ -19,9 +19,17 @@
 #include <vector>
 
 namespace {
-// atl.dll's container functions; mingw has no ATL, so they come from the DLL by name.
+// atl.dll's container functions; mingw has no ATL, so they come from the DLL by name. Loaded and
+// set up once for the program, as a host does: AtlAxWinInit registers the container's window
+// classes (Wine's fails when they are registered already, and they would outlive an unloaded
+// atl.dll) and enters OLE on the thread for good.
 class AtlLibrary {
 public:
+  static const AtlLibrary &Instance() {
+    static const AtlLibrary library;
+    return library;
+  }
+
   using WinInitFunction = BOOL(WINAPI *)();
   using CreateControlFunction = HRESULT(WINAPI *)(LPCOLESTR, HWND, IStream *, IUnknown **);
   using GetControlFunction = HRESULT(WINAPI *)(HWND, IUnknown **);
@@ -33,11 +41,13 @@ public:
     WinInit = Function<WinInitFunction>("AtlAxWinInit");
     CreateControl = Function<CreateControlFunction>("AtlAxCreateControl");
     GetControl = Function<GetControlFunction>("AtlAxGetControl");
+    initialized = WinInit() != FALSE;
   }
   AtlLibrary(const AtlLibrary &) = delete;
   AtlLibrary &operator=(const AtlLibrary &) = delete;
 
   WinInitFunction WinInit = nullptr;
+  bool initialized = false; // AtlAxWinInit succeeded
   CreateControlFunction CreateControl = nullptr;
   GetControlFunction GetControl = nullptr;
 
@@ -95,8 +105,8 @@ DialogOwnership ShowOpenAndLook(const ComPtr<IUnknown> &hosted) {
 class AtlContainerTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_EQ(apartment_.Result(), S_OK);
-    ASSERT_TRUE(atl_.WinInit());
+    ASSERT_TRUE(apartment_.Entered()) << HresultText(apartment_.Result());
+    ASSERT_TRUE(atl_.initialized);
     const HRESULT created = atl_.CreateControl(L"Vostrel.NormDialog", window_.get(), nullptr, container_.put());
     ASSERT_EQ(created, S_OK) << "AtlAxCreateControl: " << HresultText(created);
     const HRESULT found = atl_.GetControl(window_.get(), control_.put());
@@ -106,7 +116,7 @@ protected:
   }
 
   ComApartment apartment_;
-  AtlLibrary atl_;
+  const AtlLibrary &atl_ = AtlLibrary::Instance();
   MessageBoxWatcher boxes_;
   HostWindow window_;
   ComPtr<IUnknown> container_;
@@ -198,9 +208,9 @@ TEST_F(AtlContainerTest, TheSitesWindowOwnsTheDialogWhicheverWindowIsActive) {
 // window, which cannot own a window; the form around it owns the dialog and is the one disabled.
 TEST(AtlContainerInAPanelTest, TheFormAroundTheSitesWindowOwnsTheDialog) {
   const ComApartment apartment;
-  ASSERT_EQ(apartment.Result(), S_OK);
-  AtlLibrary atl;
-  ASSERT_TRUE(atl.WinInit());
+  ASSERT_TRUE(apartment.Entered()) << HresultText(apartment.Result());
+  const AtlLibrary &atl = AtlLibrary::Instance();
+  ASSERT_TRUE(atl.initialized);
   const HostWindow form;
   const HostWindow panel(L"Panel", form.get());
   ComPtr<IUnknown> container;
@@ -238,7 +248,7 @@ TEST_F(AtlContainerTest, DestroyingTheHostWindowClosesAndUnsitesTheControl) {
 
 TEST(RegisteredControlTest, TheProgIdLeadsToThisBuildsFile) {
   const ComApartment apartment;
-  ASSERT_EQ(apartment.Result(), S_OK);
+  ASSERT_TRUE(apartment.Entered()) << HresultText(apartment.Result());
   CLSID clsid{};
   ASSERT_EQ(CLSIDFromProgID(L"Vostrel.NormDialog", &clsid), S_OK);
   EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_NormDialog));
@@ -265,7 +275,7 @@ TEST(RegisteredControlTest, TheProgIdLeadsToThisBuildsFile) {
 
 TEST(RegisteredControlTest, TheSystemUnloadsTheFileOnceTheLastControlIsGoneAndLoadsItAgain) {
   const ComApartment apartment;
-  ASSERT_EQ(apartment.Result(), S_OK);
+  ASSERT_TRUE(apartment.Entered()) << HresultText(apartment.Result());
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round + 1);
     {

@@ -20,6 +20,9 @@ public:
   ComApartment(const ComApartment &) = delete;
   ComApartment &operator=(const ComApartment &) = delete;
   HRESULT Result() const { return result_; }
+  // The thread is in a single-threaded apartment: entered here (S_OK) or already, by code that
+  // stays in it (S_FALSE), such as the ATL container's AtlAxWinInit, which enters OLE for good.
+  bool Entered() const { return result_ == S_OK || result_ == S_FALSE; }
 
 private:
   HRESULT result_;

@@ -235,7 +235,7 @@ TEST(ModalShow, AQuitMessageEndsTheShowAndIsPostedAgain) {
   std::vector<int> modes;
   form->QueryUnload = [&](int &, UnloadCause UnloadMode) { modes.push_back(static_cast<int>(UnloadMode)); };
   RunModal(*form, {[] { PostQuitMessage(7); }}, AfterLastStep::ExpectClosed, 3000);
-  EXPECT_EQ(modes, std::vector<int>{1});
+  EXPECT_EQ(modes, std::vector<int>{static_cast<int>(UnloadCause::ProgramQuits)});
   MSG quit;
   ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(quit.wParam, 7u);

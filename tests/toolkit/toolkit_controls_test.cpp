@@ -193,7 +193,13 @@ StdPicture GreyPictureWithRedCorner() {
   for (int y = 0; y < 18; ++y)
     for (int x = 0; x < 19; ++x)
       pixels[y * 19 + x] = x < 4 && y < 4 ? 0x00FF0000 : 0x00C0C0C0;
-  return StdPicture(bitmap);
+  return StdPicture(UniqueBitmap(bitmap));
+}
+
+TEST(UniqueImageList, DestroysTheList) {
+  UniqueImageList list(ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(ImageList_GetImageCount(list.get()), 0);
 }
 
 TEST(ImageListPictures, KeepsPicturesWholeAndDrawsTheMaskColourTransparent) {

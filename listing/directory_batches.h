@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/queue_look.h"
+#include "listing/queue_look.h"
 
 #include <windows.h>
 

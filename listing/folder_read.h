@@ -1,9 +1,9 @@
 #pragma once
 
-#include "helpers/entry_collector.h"
-#include "helpers/folder_entries.h"
-#include "helpers/name_measure.h"
-#include "helpers/queue_look.h"
+#include "listing/entry_collector.h"
+#include "listing/folder_entries.h"
+#include "listing/name_measure.h"
+#include "listing/queue_look.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "helpers/directory_batches.h"
+#include "listing/directory_batches.h"
 
 namespace {
 constexpr std::size_t kWords = DirectoryBatches::kBatchBytes / sizeof(std::uint64_t);

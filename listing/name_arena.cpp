@@ -1,4 +1,4 @@
-#include "helpers/name_arena.h"
+#include "listing/name_arena.h"
 
 #include <algorithm>
 #include <limits>

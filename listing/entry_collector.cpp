@@ -1,4 +1,4 @@
-#include "helpers/entry_collector.h"
+#include "listing/entry_collector.h"
 
 #include <algorithm>
 #include <utility>

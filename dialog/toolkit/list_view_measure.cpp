@@ -1,18 +1,16 @@
+// What the control knows of the items, learnt once before it next shows or reads them: their
+// count, and the labels' widths, measured here rather than by the control, which give list view's
+// columns their width.
 #include "dialog/toolkit/label_width_meter.h"
 #include "dialog/toolkit/list_view.h"
-#include "dialog/toolkit/twips.h"
+#include "dialog/toolkit/system_libraries.h"
 #include "win/scope_exit.h"
 #include "win/unique_handle.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
-
-// What the control knows of the items, learnt once before it next shows or reads them, and the
-// width of list view's columns, measured here rather than by the control.
 
 namespace {
 // An item of list view is its small icon, its label and the control's gaps around them.
@@ -56,20 +54,6 @@ private:
   std::wstring label_;
 };
 } // namespace
-
-DWORD ListView::ViewStyleOf(ViewMode view) {
-  switch (view) {
-  case ViewMode::Icon:
-    return LVS_ICON;
-  case ViewMode::SmallIcon:
-    return LVS_SMALLICON;
-  case ViewMode::Report:
-    return LVS_REPORT;
-  case ViewMode::List:
-    break;
-  }
-  return LVS_LIST;
-}
 
 void ListView::PrepareItems(const std::function<void()> &look) { SyncItemCount(&look); }
 
@@ -169,7 +153,9 @@ bool ListView::SetListColumnWidth() {
   int iconWidth = 0;
   int iconHeight = 0;
   const auto icons = reinterpret_cast<HIMAGELIST>(Send(LVM_GETIMAGELIST, LVSIL_SMALL, 0));
-  if (icons == nullptr || !ImageList_GetIconSize(icons, &iconWidth, &iconHeight))
+  const CommonControlsFunctions *commonControls = CommonControls();
+  if (icons == nullptr || commonControls == nullptr ||
+      !commonControls->ImageList_GetIconSize(icons, &iconWidth, &iconHeight))
     iconWidth = 0;
   int width = std::max(kNarrowestListColumn, widestLabel_ + iconWidth + kListItemPadding);
   if (client.right > 0)
@@ -180,105 +166,4 @@ bool ListView::SetListColumnWidth() {
   const CodeChange change(*this);
   Send(LVM_SETCOLUMNWIDTH, 0, width);
   return true;
-}
-
-void ListView::SetView(ViewMode view) {
-  const bool sameView = view == view_;
-  view_ = view;
-  if (hWnd() == nullptr)
-    return;
-  // An empty list already in the view (as the window was made) has nothing to change or put back.
-  if (sameView && items_.empty() && Send(LVM_GETITEMCOUNT, 0, 0) == 0 &&
-      static_cast<DWORD>(GetWindowLongPtrW(hWnd(), GWL_STYLE) & LVS_TYPEMASK) == ViewStyleOf(view))
-    return;
-  SyncItemCount();
-  // The control measures every item when its view changes (see PrepareItemMetrics), so it
-  // changes while the control holds no items; the selection, the focus and the scroll position
-  // are put back afterwards.
-  std::vector<int> selected;
-  for (LRESULT position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); position >= 0;
-       position = Send(LVM_GETNEXTITEM, static_cast<WPARAM>(position), LVNI_SELECTED))
-    selected.push_back(static_cast<int>(position));
-  const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-  const int top = static_cast<int>(Send(LVM_GETTOPINDEX, 0, 0));
-  const CodeChange change(*this);
-  const RedrawPause pause(*this);
-  Send(LVM_SETITEMCOUNT, 0, LVSICF_NOSCROLL);
-  const LONG_PTR style = GetWindowLongPtrW(hWnd(), GWL_STYLE);
-  SetWindowLongPtrW(hWnd(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ViewStyleOf(view));
-  listColumnWidth_ = 0;
-  countStale_ = !items_.empty();
-  SyncItemCount();
-  ApplyListColumnWidth();
-  if (!selected.empty() && selected.size() == items_.size()) {
-    SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-  } else {
-    for (const int position : selected)
-      SetItemState(position, LVIS_SELECTED, LVIS_SELECTED);
-  }
-  if (focused >= 0)
-    SetItemState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
-  if (top > 0)
-    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused >= 0 ? focused : top), FALSE);
-}
-
-void ListView::FollowDpi() {
-  Control::FollowDpi();
-  if (hWnd() == nullptr || Parent() == nullptr)
-    return;
-  const CodeChange change(*this);
-  for (std::size_t position = 0; position < columnWidths_.size(); ++position) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = HimetricToPixelsAt(columnWidths_[position], Parent()->Dpi());
-    Send(LVM_SETCOLUMNW, position, reinterpret_cast<LPARAM>(&column));
-  }
-  measuredItems_ = 0;
-  widestLabel_ = 0;
-  ++labelLooks_;
-  listColumnWidth_ = 0;
-  countStale_ = !items_.empty();
-  SyncItemCount();
-  ApplyListColumnWidth();
-}
-
-// The header measures a column's text and draws it clipped to that width; under Wine the letters
-// drawn can take a few pixels more than measured (a 14-pixel font: 89 for 86), and the last
-// letter was cut. So the list draws the text itself, in the whole width of the column, after the
-// header has drawn the item's face and frame.
-void ListView::DrawHeaderTextHere(int column) const {
-  const auto header = reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0));
-  HDITEMW item{};
-  item.mask = HDI_FORMAT;
-  if (column < 0 || header == nullptr ||
-      !SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)))
-    return;
-  item.fmt |= HDF_OWNERDRAW;
-  SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-}
-
-void ListView::DrawHeaderText(const DRAWITEMSTRUCT &drawn) const {
-  wchar_t text[256] = {};
-  HDITEMW item{};
-  item.mask = HDI_TEXT | HDI_FORMAT;
-  item.pszText = text;
-  item.cchTextMax = static_cast<int>(std::size(text));
-  if (!SendMessageW(drawn.hwndItem, HDM_GETITEMW, drawn.itemID, reinterpret_cast<LPARAM>(&item)))
-    return;
-  // The header's own margin on either side of the text.
-  const int margin = static_cast<int>(SendMessageW(drawn.hwndItem, HDM_GETBITMAPMARGIN, 0, 0));
-  RECT bounds = drawn.rcItem;
-  InflateRect(&bounds, -margin, 0);
-  if (drawn.itemState & ODS_SELECTED)
-    OffsetRect(&bounds, 1, 1); // pressed, as the header moves its own texts
-  UINT alignment = DT_LEFT;
-  if ((item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER)
-    alignment = DT_CENTER;
-  else if ((item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT)
-    alignment = DT_RIGHT;
-  const int mode = SetBkMode(drawn.hDC, TRANSPARENT);
-  const COLORREF colour = SetTextColor(drawn.hDC, GetSysColor(COLOR_BTNTEXT));
-  DrawTextW(drawn.hDC, text, -1, &bounds, alignment | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  SetTextColor(drawn.hDC, colour);
-  SetBkMode(drawn.hDC, mode);
 }

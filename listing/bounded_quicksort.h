@@ -59,7 +59,7 @@ constexpr std::size_t kNoDepthLimit = std::numeric_limits<std::size_t>::max();
 // Sorts `items` ascending by `less`, heap sorting a range once `depthLimit` partitions led to it
 // (DepthLimitFor the length; kNoDepthLimit measures the plain quicksort). Returns the most ranges
 // the stack held at once, never more than log2 of the length. look, when given, runs every
-// kElementsBetweenLooks elements partitioned (QueueLook, helpers/queue_look.h).
+// kElementsBetweenLooks elements partitioned (QueueLook, listing/queue_look.h).
 template <class T, class Less, class Look = std::nullptr_t>
 std::size_t BoundedQuicksort(std::span<T> items, Less less, std::size_t depthLimit, const Look &look = nullptr) {
   using namespace bounded_quicksort;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/bounded_quicksort.h"
+#include "listing/bounded_quicksort.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "helpers/folder_read.h"
+#include "listing/folder_read.h"
 
-#include "helpers/directory_batches.h"
-#include "helpers/entry_collector.h"
 #include "helpers/system_paths.h"
 #include "helpers/text_helpers.h"
+#include "listing/directory_batches.h"
+#include "listing/entry_collector.h"
 #include "win/unique_handle.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "helpers/entry_sort.h"
+#include "tests/support/entry_sort.h"
 
-#include "helpers/bounded_quicksort.h"
+#include "listing/bounded_quicksort.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "helpers/entry_collector.h"
-#include "helpers/entry_sort.h"
-#include "helpers/folder_entries.h"
-#include "helpers/sorted_runs.h"
+#include "listing/entry_collector.h"
+#include "listing/folder_entries.h"
+#include "listing/sorted_runs.h"
+#include "tests/support/entry_sort.h"
 #include "tests/support/sort_adversary.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "helpers/bounded_quicksort.h"
-#include "helpers/entry_sort.h"
+#include "listing/bounded_quicksort.h"
+#include "tests/support/entry_sort.h"
 #include "tests/support/sort_adversary.h"
 
 #include <gtest/gtest.h>

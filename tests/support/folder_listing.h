@@ -1,13 +1,14 @@
 #pragma once
 
-#include "helpers/folder_read.h"
-#include "helpers/queue_look.h"
+#include "listing/folder_read.h"
+#include "listing/queue_look.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Lists one folder as the dialog shows it. Every sub-folder is an entry "<" + folder + name + ">"
+// The listing as texts, the oracle the order of the dialog's entries is checked against: lists
+// one folder as the dialog shows it. Every sub-folder is an entry "<" + folder + name + ">"
 // and, unless foldersOnly is set, every file whose name the pattern matches an entry folder +
 // name, where folder is path with a trailing backslash, as given. Names starting with "." are left
 // out. The entries stand in the order of the platform's search. A path that cannot be searched
@@ -16,11 +17,3 @@
 // ReadFolder's entries (folder_read.h), which the dialog reads without making them.
 std::vector<std::wstring> ListFolder(std::wstring_view path, bool foldersOnly, std::wstring_view pattern,
                                      const QueueLook &look = nullptr, FolderReading reading = FolderReading::Batches);
-
-// Whether ListFolder would search an existing folder for this path: a folder, a drive root, or
-// (for the empty text) the root of the current drive. A file or a missing path is none.
-bool FolderExists(std::wstring_view path);
-
-// The drive roots (such as C:\) in the platform's order, followed by empty texts: the split of
-// a 255-character buffer, so k drives give 255 - 3k elements. Readers stop at the first empty one.
-std::vector<std::wstring> GetDriveRoots();

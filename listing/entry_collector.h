@@ -1,9 +1,9 @@
 #pragma once
 
-#include "helpers/folder_entries.h"
-#include "helpers/name_measure.h"
 #include "helpers/name_pattern.h"
-#include "helpers/sorted_runs.h"
+#include "listing/folder_entries.h"
+#include "listing/name_measure.h"
+#include "listing/sorted_runs.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "helpers/folder_entries.h"
+#include "listing/folder_entries.h"
 
 #include <algorithm>
 #include <cstring>
