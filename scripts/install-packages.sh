@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Safe to run again: it only calls
-# apt-get when something is missing. Run as root (or with sudo available).
+# Installs the Debian packages the build and the tests need, and the npm packages of the bill of
+# materials' validator. Safe to run again: it only calls apt-get or npm when something is missing.
+# Run as root (or with sudo available).
 set -euo pipefail
 
 packages=(
@@ -9,8 +10,13 @@ packages=(
   fonts-wine fonts-wqy-microhei
   cmake make googletest xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev clang-format clang-tidy python3 git
-  wixl msitools osslsigncode openssl faketime zip unzip
+  wixl msitools osslsigncode openssl faketime zip unzip nodejs
 )
+# Debian's nodejs leaves npm to a package of its own; a nodejs from elsewhere carries it.
+command -v npm >/dev/null || packages+=(npm)
+# The validator of the release's bill of materials (CycloneDX 1.5 JSON): the format's own
+# library, with the JSON schema checker it validates through; installed for the machine's node.
+npm_packages=(@cyclonedx/cyclonedx-library@10.3.0 ajv@8.20.0 ajv-formats@3.0.1 ajv-formats-draft2019@1.6.1)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -18,17 +24,31 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "need root to install: ${missing[*]}" >&2; exit 1; }
   as_root=(sudo)
 fi
+need_root() {
+  [ ${#as_root[@]} -eq 0 ] || command -v sudo >/dev/null || { echo "need root to install: $*" >&2; exit 1; }
+}
 
-echo "installing: ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${as_root[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  need_root "${missing[@]}"
+  echo "installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+  fi
+  "${as_root[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-"${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+missing=()
+for package in "${npm_packages[@]}"; do
+  npm ls --global --depth=0 "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  need_root "${missing[@]}"
+  echo "installing from npm: ${missing[*]}"
+  "${as_root[@]}" npm install --global --no-fund --no-audit --no-update-notifier "${missing[@]}"
+fi
