@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and the npm packages of the bill of
-# materials' validator. Safe to run again: it only calls apt-get or npm when something is missing.
-# Run as root (or with sudo available).
+# Installs the Debian packages the build and the tests need, and the npm packages of the
+# validators (into <build>/tools): the one that checks the Windows runner's workflow file, and the
+# CycloneDX library that validates the release's bill of materials, with the JSON schema checker
+# it validates through. Safe to run again: it only calls apt-get and npm when something is
+# missing. Run as root (or with sudo available).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tools=${NORMDIALOG_BUILD_DIR:-$root/build}/tools
+npm_packages=(@action-validator/cli@0.6.0 @cyclonedx/cyclonedx-library@10.3.0 ajv@8.20.0 ajv-formats@3.0.1
+  ajv-formats-draft2019@1.6.1)
+
+install_validators() {
+  local package name installed wanted=()
+  for package in "${npm_packages[@]}"; do
+    name=${package%@*}
+    # The package's own version: the first "version" of its package.json.
+    installed=$(awk -F '"' '$2 == "version" { print $4; exit }' "$tools/node_modules/$name/package.json" 2>/dev/null || true)
+    [ "$installed" = "${package##*@}" ] || wanted+=("$package")
+  done
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  echo "installing: ${wanted[*]} into $tools"
+  mkdir -p "$tools"
+  # One install of all of them, so that npm keeps each beside the others.
+  npm install --prefix "$tools" --no-audit --no-fund --no-save --loglevel=error "${npm_packages[@]}" </dev/null
+}
 
 packages=(
   wine wine32:i386 wine64 wine64-tools libwine-dev
@@ -14,9 +35,6 @@ packages=(
 )
 # Debian's nodejs leaves npm to a package of its own; a nodejs from elsewhere carries it.
 command -v npm >/dev/null || packages+=(npm)
-# The validator of the release's bill of materials (CycloneDX 1.5 JSON): the format's own
-# library, with the JSON schema checker it validates through; installed for the machine's node.
-npm_packages=(@cyclonedx/cyclonedx-library@10.3.0 ajv@8.20.0 ajv-formats@3.0.1 ajv-formats-draft2019@1.6.1)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -24,31 +42,21 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+if [ ${#missing[@]} -eq 0 ]; then
+  install_validators
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "need root to install: ${missing[*]}" >&2; exit 1; }
   as_root=(sudo)
 fi
-need_root() {
-  [ ${#as_root[@]} -eq 0 ] || command -v sudo >/dev/null || { echo "need root to install: $*" >&2; exit 1; }
-}
 
-if [ ${#missing[@]} -gt 0 ]; then
-  need_root "${missing[@]}"
-  echo "installing: ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${as_root[@]}" dpkg --add-architecture i386
-  fi
-  "${as_root[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "installing: ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
 fi
-
-missing=()
-for package in "${npm_packages[@]}"; do
-  npm ls --global --depth=0 "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  need_root "${missing[@]}"
-  echo "installing from npm: ${missing[*]}"
-  "${as_root[@]}" npm install --global --no-fund --no-audit --no-update-notifier "${missing[@]}"
-fi
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_validators
