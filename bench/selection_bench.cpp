@@ -14,6 +14,7 @@
 #include "bench/window_painted.h"
 #include "demo/console_output.h"
 #include "dialog/frm_cd.h"
+#include "dialog/toolkit/toolkit_module.h"
 #include "helpers/text_helpers.h"
 #include "settings/dialog_settings.h"
 #include "win/hresult.h"
@@ -238,8 +239,9 @@ void ChildBare(const std::wstring &folder) {
   bare.names = SortedNames(folder);
   bare.prefix = WithBackslash(folder);
   g_bare = &bare;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  // The same controls as the dialog's: the common controls 6, under the toolkit's manifest.
+  const ToolkitControlsScope controls;
+  CheckWin32(PrepareCommonControls(), "PrepareCommonControls");
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = BareProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
