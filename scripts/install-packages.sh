@@ -14,7 +14,9 @@ install_validator() {
   [ "$installed" = "$validator_version" ] && return 0
   echo "installing: $validator@$validator_version into $tools"
   mkdir -p "$tools"
-  npm install --prefix "$tools" --no-audit --no-fund --no-save --loglevel=error "$validator@$validator_version" </dev/null
+  # Without it only the workflow's check fails (naming the missing program), not the whole run.
+  npm install --prefix "$tools" --no-audit --no-fund --no-save --loglevel=error "$validator@$validator_version" \
+    </dev/null || echo "install-packages: could not install $validator; the workflow's check will fail" >&2
 }
 
 packages=(
