@@ -5,12 +5,14 @@
 #include "tests/faults/fault_plan.h"
 #include "tests/faults/fault_sweep.h"
 #include "tests/faults/process_census.h"
+#include "tests/faults/registration_state.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ TEST_P(FaultSample, EveryCallFailingEndsInAnErrorOrTheDocumentedResult) {
     // Wine's 64-bit GetGuiResources answers 0: GDI and USER objects are not counted there.
     std::printf("GDI objects are not counted here (GetGuiResources answers 0)\n");
   }
+  const std::optional<RegistrationKept> keep =
+      TouchesTheRegistry(scenario) ? std::make_optional<RegistrationKept>() : std::nullopt;
   const Counted counted = CountCalls(scenario);
   ASSERT_TRUE(counted.unready.empty()) << counted.unready;
   ASSERT_FALSE(counted.calls.empty()) << "no patched function was called";

@@ -2,8 +2,10 @@
 
 #include "tests/faults/child_runs.h"
 #include "tests/faults/fault_plan.h"
+#include "tests/faults/registration_state.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -35,6 +37,8 @@ int RunFaultSweep(int argc, wchar_t **argv) {
   int bad = 0;
   for (const Scenario scenario : scenarios) {
     const DWORD started = GetTickCount();
+    const std::optional<RegistrationKept> keep =
+        TouchesTheRegistry(scenario) ? std::make_optional<RegistrationKept>() : std::nullopt;
     const Counted counted = CountCalls(scenario);
     if (!counted.unready.empty()) {
       std::printf("## %s\n\ncannot run: %s\n\n", NameOf(scenario), counted.unready.c_str());

@@ -1,5 +1,6 @@
 #include "tests/faults/registration_state.h"
 
+#include "tests/hosts/ocx_module.h"
 #include "tests/registration/registry_snapshot.h"
 #include "win/unique_handle.h"
 
@@ -102,4 +103,23 @@ std::string RegistrationDifferences(const RegistrationState &before, const Regis
     text += "; " + std::to_string(shown - lines) + " more";
   }
   return text;
+}
+
+RegistrationKept::RegistrationKept() {
+  UniqueRegistryKey key;
+  const std::wstring path = L"CLSID\\" + GuidText(CLSID_NormDialog) + L"\\InprocServer32";
+  registered_ = RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+}
+
+RegistrationKept::~RegistrationKept() {
+  if (!registered_) {
+    return;
+  }
+  const OcxModule ocx;
+  using RegistrationCall = HRESULT(STDAPICALLTYPE *)();
+  const auto registerServer =
+      reinterpret_cast<RegistrationCall>(reinterpret_cast<void *>(GetProcAddress(ocx.Handle(), "DllRegisterServer")));
+  if (registerServer != nullptr) {
+    registerServer();
+  }
 }

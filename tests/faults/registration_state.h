@@ -11,5 +11,19 @@ using RegistrationState = std::map<std::wstring, std::wstring>;
 
 RegistrationState ReadRegistrationState();
 
+// Registers the component file again at the end of its life when its class was registered (in
+// this bitness's view) at its start: the registration cases leave none, and other tests or the
+// test kit's runner may have registered it for what runs after them.
+class RegistrationKept {
+public:
+  RegistrationKept();
+  ~RegistrationKept();
+  RegistrationKept(const RegistrationKept &) = delete;
+  RegistrationKept &operator=(const RegistrationKept &) = delete;
+
+private:
+  bool registered_ = false;
+};
+
 // The entries in which `later` differs from `before`, one per line, at most `lines` of them.
 std::string RegistrationDifferences(const RegistrationState &before, const RegistrationState &later, int lines = 6);
