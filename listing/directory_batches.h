@@ -1,10 +1,10 @@
 #pragma once
 
 #include "listing/queue_look.h"
+#include "win/srw_lock.h"
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,8 +38,8 @@ private:
   HANDLE directory_;
   // The records hold 64-bit fields: the buffers are 8-byte aligned.
   std::unique_ptr<std::uint64_t[]> buffers_[kBuffers];
-  std::mutex lock_;
-  std::condition_variable changed_;
+  SrwLock lock_; // not std::mutex: see win/srw_lock.h
+  SrwCondition changed_;
   std::size_t written_ = 0;  // batches read
   std::size_t taken_ = 0;    // batches handed to the caller
   std::size_t released_ = 0; // batches the caller is done with, whose buffer may be read into

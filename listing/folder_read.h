@@ -4,9 +4,9 @@
 #include "listing/folder_entries.h"
 #include "listing/name_measure.h"
 #include "listing/queue_look.h"
+#include "win/srw_lock.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -68,8 +68,8 @@ private:
   const std::wstring path_;
   const bool foldersOnly_;
   const std::wstring pattern_;
-  std::mutex lock_;
-  std::condition_variable changed_;
+  SrwLock lock_; // not std::mutex: see win/srw_lock.h
+  SrwCondition changed_;
   std::size_t batches_ = 0;
   bool done_ = false;
   bool stopping_ = false;
