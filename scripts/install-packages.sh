@@ -21,8 +21,10 @@ install_validators() {
   [ ${#wanted[@]} -eq 0 ] && return 0
   echo "installing: ${wanted[*]} into $tools"
   mkdir -p "$tools"
-  # One install of all of them, so that npm keeps each beside the others.
-  npm install --prefix "$tools" --no-audit --no-fund --no-save --loglevel=error "${npm_packages[@]}" </dev/null
+  # One install of all of them, so that npm keeps each beside the others. Without them only the
+  # checks that use them fail (naming the missing program), not the whole run.
+  npm install --prefix "$tools" --no-audit --no-fund --no-save --loglevel=error "${npm_packages[@]}" </dev/null ||
+    echo "install-packages: could not install ${wanted[*]}; the checks that use them will fail" >&2
 }
 
 packages=(
