@@ -3,7 +3,8 @@
 // Shift+End, then Open until the modal show returns, with every item or all but the last one
 // selected. Beside it, a bare program does what the Filename box costs at the least: an owner-data
 // list with every item selected and the same text set into a one-line edit box. Every run is a
-// fresh process, so its peaks and what it keeps belong to it alone.
+// fresh process, so its peaks and what it keeps belong to it alone. It fails when a run of the
+// dialog fails (a crash, a selection or a result not whole), at any size and bitness.
 //   selection_bench [--runs=N] FOLDER...
 // "--child select|select-all-but-last|bare FOLDER" is one run's command line.
 #include "bench/huge_folder_child.h"
@@ -38,6 +39,7 @@ namespace {
 
 constexpr UINT kPollMilliseconds = 10;
 constexpr double kRunBudget = 600; // seconds for one child
+constexpr double kItemsForOneRun = 200'000;
 
 // ---- input, as the keyboard gives it
 
@@ -184,12 +186,14 @@ void ChildSelect(const std::wstring &folder, bool allButLast) {
   const auto paths = static_cast<int>(std::count(store->FileNames.begin(), store->FileNames.end(), L'\0')) +
                      (store->FileNames.empty() ? 0 : 1);
   Expect(paths == run.items - (allButLast ? 1 : 0), "Open returned another number of paths");
+  Expect(store->FileCount() == paths, "FileCount is not the number of paths");
   run.values["pathCharacters"] = static_cast<double>(store->FileNames.size());
   run.form.reset();
   store.reset();
   g_run = nullptr;
   // What the process keeps once the dialog and its results are gone.
-  run.values["retained"] = static_cast<double>(SampleMemory().privateBytes) - static_cast<double>(run.before.privateBytes);
+  run.values["retained"] =
+      static_cast<double>(SampleMemory().privateBytes) - static_cast<double>(run.before.privateBytes);
   run.values["items"] = run.items;
   for (const auto &[name, value] : run.values)
     ReportValue(name.c_str(), value);
@@ -245,13 +249,13 @@ void ChildBare(const std::wstring &folder) {
   CheckWin32(RegisterClassW(&windowClass) != 0, "RegisterClassW");
   ThreadWatch watch;
   const MemorySample before = SampleMemory();
-  const HWND form = CreateWindowExW(0, windowClass.lpszClassName, L"bare", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                    520, 420, nullptr, nullptr, windowClass.hInstance, nullptr);
+  const HWND form = CreateWindowExW(0, windowClass.lpszClassName, L"bare", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 520,
+                                    420, nullptr, nullptr, windowClass.hInstance, nullptr);
   bare.list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                               WS_CHILD | WS_VISIBLE | LVS_OWNERDATA | LVS_LIST | LVS_SHOWSELALWAYS, 8, 8, 480, 300,
                               form, nullptr, windowClass.hInstance, nullptr);
-  bare.box = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 8,
-                             320, 480, 24, form, nullptr, windowClass.hInstance, nullptr);
+  bare.box = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 8, 320,
+                             480, 24, form, nullptr, windowClass.hInstance, nullptr);
   CheckWin32(form != nullptr && bare.list != nullptr && bare.box != nullptr, "CreateWindowExW");
   SendMessageW(bare.box, EM_SETLIMITTEXT, 0, 0);
   SendMessageW(bare.list, LVM_SETITEMCOUNT, bare.names.size(), 0);
@@ -289,9 +293,9 @@ void ChildBare(const std::wstring &folder) {
 // ---- the parent: runs, medians, the table
 
 struct Row {
-  const char *title;
-  const char *kind;  // the child
-  const char *value; // its value
+  const char *title = nullptr;
+  const char *kind = nullptr;  // the child
+  const char *value = nullptr; // its value
   bool bytes = false;
 };
 
@@ -316,14 +320,24 @@ const Row kRows[] = {
     {"characters of the paths returned", "select", "pathCharacters"},
 };
 
-void MeasureFolder(const std::wstring &folder, int runs) {
+// One folder's runs and its table; false when a run of the dialog failed (a crash among them).
+bool MeasureFolder(const std::wstring &folder, int runs, bool runsGiven) {
   std::map<std::string, std::map<std::string, Samples>> samples; // by child, by value
   std::map<std::string, std::string> failures;
+  auto median = [&](const char *kind, const char *value) {
+    const auto &values = samples[kind];
+    const auto found = values.find(value);
+    return found == values.end() || found->second.Empty() ? 0.0 : found->second.Median();
+  };
   for (int run = 0; run < runs; ++run) {
+    // A million items take minutes per run: one run of each, unless more were asked for.
+    if (run == 1 && !runsGiven && median("select", "items") > kItemsForOneRun)
+      break;
     for (const char *kind : {"select", "bare", "select-all-but-last"}) {
       std::printf("   %s run %d of %d ...", kind, run + 1, runs);
       std::fflush(stdout);
-      const ChildRun child = RunChild(L"--child " + std::wstring(kind, kind + std::strlen(kind)) + L" \"" + folder + L"\"", kRunBudget);
+      const ChildRun child =
+          RunChild(L"--child " + std::wstring(kind, kind + std::strlen(kind)) + L" \"" + folder + L"\"", kRunBudget);
       std::printf(" %.1f s\n", child.seconds);
       if (!child.finished || child.exitCode != 0 || child.values.count("items") == 0) {
         char note[160];
@@ -353,16 +367,14 @@ void MeasureFolder(const std::wstring &folder, int runs) {
     else
       std::printf("| %-42s | %14.3f |\n", row.title, value);
   }
-  auto median = [&](const char *kind, const char *value) {
-    const auto &values = samples[kind];
-    const auto found = values.find(value);
-    return found == values.end() || found->second.Empty() ? 0.0 : found->second.Median();
-  };
   const double listing = median("select", "listing.idle");
   const double selectAll = median("select", "selectAll.idle");
   const double bare = median("bare", "selectAll.idle");
   if (listing > 0 && selectAll > 0) {
-    std::printf("| %-42s | %14.2f |\n", "ratio: Ctrl+A / bare", bare > 0 ? selectAll / bare : 0.0);
+    if (bare > 0)
+      std::printf("| %-42s | %14.2f |\n", "ratio: Ctrl+A / bare", selectAll / bare);
+    else
+      std::printf("| %-42s | %14s |\n", "ratio: Ctrl+A / bare", "no result");
     std::printf("| %-42s | %14.2f |\n", "ratio: Shift+End / Ctrl+A", median("select", "shiftEnd.idle") / selectAll);
     std::printf("| %-42s | %14.2f |\n", "ratio: Open (all) / first listing", median("select", "open.idle") / listing);
     std::printf("| %-42s | %14.2f |\n", "ratio: Open (all but last) / listing",
@@ -371,26 +383,32 @@ void MeasureFolder(const std::wstring &folder, int runs) {
   for (const auto &[kind, note] : failures)
     std::printf("%s: %s\n", kind.c_str(), note.c_str());
   std::fflush(stdout);
+  // The bare program may fail where the dialog must not: a 32-bit one crashes at a million paths.
+  return failures.count("select") == 0 && failures.count("select-all-but-last") == 0;
 }
 
 int RunBenchmark(int argc, wchar_t **argv) {
   int runs = 3;
+  bool runsGiven = false;
   std::vector<std::wstring> folders;
   for (int index = 1; index < argc; ++index) {
     const std::wstring_view argument = argv[index];
-    if (argument.starts_with(L"--runs="))
+    if (argument.starts_with(L"--runs=")) {
       runs = std::max(1, static_cast<int>(std::wcstol(argv[index] + 7, nullptr, 10)));
-    else
+      runsGiven = true;
+    } else
       folders.emplace_back(argument);
   }
   if (folders.empty()) {
     std::fprintf(stderr, "usage: selection_bench [--runs=N] FOLDER...\n");
     return 2;
   }
-  std::printf("Selection benchmark, %d-bit, %d runs per step\n", static_cast<int>(sizeof(void *) * 8), runs);
+  std::printf("Selection benchmark, %d-bit, %d runs per step (one above %.0f items unless --runs)\n",
+              static_cast<int>(sizeof(void *) * 8), runs, kItemsForOneRun);
+  bool whole = true;
   for (const std::wstring &folder : folders)
-    MeasureFolder(folder, runs);
-  return 0;
+    whole = MeasureFolder(folder, runs, runsGiven) && whole;
+  return whole ? 0 : 1;
 }
 
 int RunChildMode(int argc, wchar_t **argv) {

@@ -21,7 +21,7 @@ namespace {
 // whole text; a 32-bit host given the 55 million characters of a million paths runs out of
 // address space inside the text measurement and crashes). The box gets no more than fits in an
 // quarter of the memory the process can still use, with room for the rest of the dialog's work.
-constexpr std::size_t kBoxBytesPerCharacter = 4 * 36;
+constexpr std::size_t kBoxBytesPerCharacter = std::size_t{4} * 36;
 
 std::size_t FilenameBoxRoom() {
   MEMORYSTATUSEX memory{};
@@ -53,7 +53,8 @@ void frmCD::LV_ItemClick(ListItem /*Item*/) {
   const std::vector<std::wstring_view> names = SelectedNames();
   // The paths of a whole huge folder take a while to join: the window answers meanwhile.
   const BusySpell joining;
-  const ItemPaths::Joined shown = ItemPaths(ListedFolder()).ShownPaths(names, FilenameBoxRoom(), BusySpell::LookAtQueue);
+  const ItemPaths::Joined shown =
+      ItemPaths(ListedFolder()).ShownPaths(names, FilenameBoxRoom(), BusySpell::LookAtQueue);
   // With nothing selected the box shows nothing.
   txtFilename.SetText(shown.leftOut == 0 ? shown.text : WithPathsLeftOut(shown.text, shown.leftOut));
 }

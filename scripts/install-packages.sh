@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Safe to run again: it only calls
-# apt-get when something is missing. Run as root (or with sudo available).
+# Installs the Debian packages the build and the tests need (nodejs brings npm), and the npm
+# package that checks the Windows runner's workflow file (into <build>/tools). Safe to run again:
+# it only calls apt-get and npm when something is missing. Run as root (or with sudo available).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tools=${NORMDIALOG_BUILD_DIR:-$root/build}/tools
+validator=@action-validator/cli
+validator_version=0.6.0
+
+install_validator() {
+  local installed
+  installed=$(sed -n 's/^ *"version": *"\(.*\)",*$/\1/p' "$tools/node_modules/$validator/package.json" 2>/dev/null || true)
+  [ "$installed" = "$validator_version" ] && return 0
+  echo "installing: $validator@$validator_version into $tools"
+  mkdir -p "$tools"
+  npm install --prefix "$tools" --no-audit --no-fund --no-save --loglevel=error "$validator@$validator_version" </dev/null
+}
 
 packages=(
   wine wine32:i386 wine64 wine64-tools libwine-dev
@@ -9,7 +23,7 @@ packages=(
   fonts-wine fonts-wqy-microhei
   cmake make googletest xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev clang-format clang-tidy python3 git
-  wixl msitools osslsigncode openssl faketime zip unzip
+  wixl msitools osslsigncode openssl faketime zip unzip nodejs
 )
 
 missing=()
@@ -18,7 +32,10 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_validator
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -32,3 +49,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 "${as_root[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_validator

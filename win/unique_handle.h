@@ -99,10 +99,6 @@ struct DestroyIcon : NullIsInvalid<HICON> {
   static void Close(HICON icon) noexcept { ::DestroyIcon(icon); }
 };
 
-struct ImageListDestroy : NullIsInvalid<HIMAGELIST> {
-  static void Close(HIMAGELIST list) noexcept { ImageList_Destroy(list); }
-};
-
 struct DestroyWindow : NullIsInvalid<HWND> {
   static void Close(HWND window) noexcept { ::DestroyWindow(window); }
 };
@@ -136,8 +132,6 @@ using UniqueBitmap = UniqueHandle<HBITMAP, win_detail::DeleteObject<HBITMAP>>;
 using UniqueFont = UniqueHandle<HFONT, win_detail::DeleteObject<HFONT>>;
 // An icon made with CreateIconIndirect.
 using UniqueIcon = UniqueHandle<HICON, win_detail::DestroyIcon>;
-// An image list from ImageList_Create.
-using UniqueImageList = UniqueHandle<HIMAGELIST, win_detail::ImageListDestroy>;
 // A window of the calling thread's own from CreateWindowExW.
 using UniqueWindow = UniqueHandle<HWND, win_detail::DestroyWindow>;
 // An activation context from CreateActCtxW, which fails with INVALID_HANDLE_VALUE.

@@ -1,6 +1,7 @@
 #include "dialog/toolkit/accessible_names.h"
 
 #include "dialog/toolkit/labelled_accessible.h"
+#include "dialog/toolkit/system_libraries.h"
 
 #include <cwctype>
 #include <iterator>
@@ -57,13 +58,18 @@ std::optional<LRESULT> AccessibleLabel::AnswerGetObject(WPARAM wParam, LPARAM lP
   // The object id comes as a 32-bit value, whatever the width of lParam.
   if (window_ == nullptr || annotations_ || static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT))
     return std::nullopt;
+  const AccessibilityFunctions *accessibility = Accessibility();
+  if (accessibility == nullptr)
+    return std::nullopt;
   if (!served_) {
     ComPtr<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(window_, OBJID_CLIENT, __uuidof(IAccessible), standard.put_void())))
+    if (FAILED(accessibility->CreateStdAccessibleObject(window_, OBJID_CLIENT, __uuidof(IAccessible),
+                                                        standard.put_void())))
       return std::nullopt;
     served_ = Make<LabelledAccessible>(window_, std::move(standard), name_, shortcut_);
   }
-  const LRESULT reply = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(served_.get()));
+  const LRESULT reply =
+      accessibility->LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(served_.get()));
   if (FAILED(static_cast<HRESULT>(reply)))
     return std::nullopt;
   return reply;

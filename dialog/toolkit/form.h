@@ -78,7 +78,6 @@ public:
   // Unloads from code (UnloadMode 1). False when a handler cancelled or nothing was loaded.
   bool UnloadWindow();
   bool IsLoaded() const noexcept { return state_ != FormState::Unloaded; }
-  FormState State() const noexcept { return state_; }
 
   // Moves the window's top-left corner, in twips from the screen's top-left; the size stays.
   void Move(int left, int top) const;

@@ -38,7 +38,7 @@ StdPicture ImageSizedCopy(const StdPicture &picture, int width, int height) {
 
 ImageList::ImageList(int imageWidth, int imageHeight, OleColor maskColor)
     : imageWidth_(imageWidth), imageHeight_(imageHeight), maskColor_(maskColor),
-      drawn_(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, 8, 8)) {
+      drawn_(RequireCommonControls().ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, 8, 8)) {
   CheckWin32(static_cast<bool>(drawn_), "ImageList_Create");
 }
 
@@ -46,7 +46,8 @@ void ImageList::Add(StdPicture picture) {
   if (picture.Empty())
     throw std::invalid_argument("an image list takes no empty picture");
   const StdPicture drawn = ImageSizedCopy(picture, imageWidth_, imageHeight_);
-  CheckWin32(ImageList_AddMasked(drawn_.get(), drawn.Handle(), ToColorRef(maskColor_)) >= 0, "ImageList_AddMasked");
+  CheckWin32(RequireCommonControls().ImageList_AddMasked(drawn_.get(), drawn.Handle(), ToColorRef(maskColor_)) >= 0,
+             "ImageList_AddMasked");
   images_.emplace_back(std::move(picture));
 }
 
@@ -57,7 +58,8 @@ const ListImage &ImageList::ListImages(int index) const {
 }
 
 UniqueImageList ImageList::Clear(int imageWidth, int imageHeight) {
-  UniqueImageList fresh(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, 8, 8));
+  UniqueImageList fresh(
+      RequireCommonControls().ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, 8, 8));
   CheckWin32(static_cast<bool>(fresh), "ImageList_Create");
   imageWidth_ = imageWidth;
   imageHeight_ = imageHeight;

@@ -2,6 +2,7 @@
 
 #include "dialog/toolkit/ole_color.h"
 #include "dialog/toolkit/std_picture.h"
+#include "dialog/toolkit/system_libraries.h"
 #include "win/unique_handle.h"
 
 #include <windows.h>
@@ -10,6 +11,19 @@
 
 #include <utility>
 #include <vector>
+
+namespace toolkit_detail {
+struct ImageListDestroy : win_detail::NullIsInvalid<HIMAGELIST> {
+  // A list exists only once the common controls are loaded.
+  static void Close(HIMAGELIST list) noexcept {
+    if (const CommonControlsFunctions *commonControls = CommonControls())
+      commonControls->ImageList_Destroy(list);
+  }
+};
+} // namespace toolkit_detail
+
+// An image list from ImageList_Create.
+using UniqueImageList = UniqueHandle<HIMAGELIST, toolkit_detail::ImageListDestroy>;
 
 // One stored picture of an image list.
 class ListImage {

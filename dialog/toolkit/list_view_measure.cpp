@@ -3,6 +3,7 @@
 // columns their width.
 #include "dialog/toolkit/label_width_meter.h"
 #include "dialog/toolkit/list_view.h"
+#include "dialog/toolkit/system_libraries.h"
 #include "win/scope_exit.h"
 #include "win/unique_handle.h"
 
@@ -152,7 +153,9 @@ bool ListView::SetListColumnWidth() {
   int iconWidth = 0;
   int iconHeight = 0;
   const auto icons = reinterpret_cast<HIMAGELIST>(Send(LVM_GETIMAGELIST, LVSIL_SMALL, 0));
-  if (icons == nullptr || !ImageList_GetIconSize(icons, &iconWidth, &iconHeight))
+  const CommonControlsFunctions *commonControls = CommonControls();
+  if (icons == nullptr || commonControls == nullptr ||
+      !commonControls->ImageList_GetIconSize(icons, &iconWidth, &iconHeight))
     iconWidth = 0;
   int width = std::max(kNarrowestListColumn, widestLabel_ + iconWidth + kListItemPadding);
   if (client.right > 0)

@@ -1,5 +1,7 @@
 #include "dialog/toolkit/toolkit_module.h"
 
+#include "dialog/toolkit/system_libraries.h"
+
 #include "win/hresult.h"
 #include "win/module.h"
 
@@ -31,5 +33,6 @@ ToolkitControlsScope::ToolkitControlsScope() {
 bool PrepareCommonControls() noexcept {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  return InitCommonControlsEx(&classes) != FALSE;
+  const CommonControlsFunctions *commonControls = CommonControls();
+  return commonControls != nullptr && commonControls->InitCommonControlsEx(&classes) != FALSE;
 }

@@ -19,5 +19,5 @@ private:
 
 // Registers the classes of the common controls the toolkit makes (list view, buttons, edit and
 // combo boxes, tooltips) in the calling thread's activation context. False when the system
-// refuses.
+// refuses, or the common controls cannot be loaded.
 bool PrepareCommonControls() noexcept;

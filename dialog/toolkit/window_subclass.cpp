@@ -1,6 +1,7 @@
 #include "dialog/toolkit/window_subclass.h"
 
 #include "dialog/toolkit/held_input.h"
+#include "dialog/toolkit/system_libraries.h"
 #include "win/hresult.h"
 
 #include <commctrl.h>
@@ -12,8 +13,8 @@ void WindowSubclass::Attach(HWND window, FailureSink &failures, Handler handler)
   failures_ = &failures;
   handler_ = std::move(handler);
   // The object's address tells its subclass from any other on the same window.
-  CheckWin32(SetWindowSubclass(window, &WindowSubclass::Proc, reinterpret_cast<UINT_PTR>(this),
-                               reinterpret_cast<DWORD_PTR>(this)) != FALSE,
+  CheckWin32(RequireCommonControls().SetWindowSubclass(window, &WindowSubclass::Proc, reinterpret_cast<UINT_PTR>(this),
+                                                       reinterpret_cast<DWORD_PTR>(this)) != FALSE,
              "SetWindowSubclass");
   window_ = window;
 }
@@ -21,13 +22,15 @@ void WindowSubclass::Attach(HWND window, FailureSink &failures, Handler handler)
 void WindowSubclass::Detach() noexcept {
   if (window_ == nullptr)
     return;
-  if (IsWindow(window_))
-    RemoveWindowSubclass(window_, &WindowSubclass::Proc, reinterpret_cast<UINT_PTR>(this));
+  // Attached, the common controls are loaded.
+  const CommonControlsFunctions *commonControls = CommonControls();
+  if (IsWindow(window_) && commonControls != nullptr)
+    commonControls->RemoveWindowSubclass(window_, &WindowSubclass::Proc, reinterpret_cast<UINT_PTR>(this));
   window_ = nullptr;
 }
 
 LRESULT WindowSubclass::CallNext(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return DefSubclassProc(window_, message, wParam, lParam);
+  return RequireCommonControls().DefSubclassProc(window_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK WindowSubclass::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -36,7 +39,8 @@ LRESULT CALLBACK WindowSubclass::Proc(HWND window, UINT message, WPARAM wParam, 
   if (message == WM_NCDESTROY) {
     // The window's last message: the subclass must be gone before the window is.
     subclass->Detach();
-    return DefSubclassProc(window, message, wParam, lParam);
+    const CommonControlsFunctions *commonControls = CommonControls();
+    return commonControls != nullptr ? commonControls->DefSubclassProc(window, message, wParam, lParam) : 0;
   }
   if (HeldInput::HoldIfBusy(window, message, wParam, lParam))
     return 0;

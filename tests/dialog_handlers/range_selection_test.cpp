@@ -154,21 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RangeCase{"ShiftEndFromTheFirst", {Click(0), Key(VK_END, true)}, 0, kLast, {}, kLast},
         RangeCase{"ShiftHomeFromTheMiddle", {Click(7), Key(VK_HOME, true)}, 0, 7, {}, 0},
-        RangeCase{"ShiftHomeAfterShiftEndKeepsTheAnchor",
-                  {Click(7), Key(VK_END, true), Key(VK_HOME, true)}, 0, 7, {}, 0},
+        RangeCase{
+            "ShiftHomeAfterShiftEndKeepsTheAnchor", {Click(7), Key(VK_END, true), Key(VK_HOME, true)}, 0, 7, {}, 0},
         RangeCase{"ShiftDownTwice", {Click(5), Key(VK_DOWN, true), Key(VK_DOWN, true)}, 5, 7, {}, 7},
-        RangeCase{"ShiftUpShrinksARange", {Click(5), Key(VK_END, true), Key(VK_UP, true)}, 5, kLast - 1, {},
-                  kLast - 1},
+        RangeCase{"ShiftUpShrinksARange", {Click(5), Key(VK_END, true), Key(VK_UP, true)}, 5, kLast - 1, {}, kLast - 1},
         RangeCase{"ShiftPageDown", {Click(0), Key(VK_NEXT, true)}, 0, kPageEnd, {}, kPageEnd},
         RangeCase{"ShiftPageUpFromTheEnd", {Key(VK_END), Key(VK_PRIOR, true)}, kPageEnd, kLast, {}, kPageEnd},
         RangeCase{"ShiftClick", {Click(3), Click(9, true)}, 3, 9, {}, 9},
         RangeCase{"ShiftClickUpwards", {Click(9), Click(3, true)}, 3, 9, {}, 3},
-        RangeCase{"ShiftEndFromACtrlClickStartsThere", {Click(2), Click(10, false, true), Key(VK_END, true)}, 10,
-                  kLast, {}, kLast},
-        RangeCase{"CtrlShiftClickAddsARange", {Click(2), Click(10, false, true), Click(14, true, true)}, 10, 14, {2},
-                  14},
-        RangeCase{"CtrlAThenShiftClickSelectsFromTheAnchor", {Click(4), Key('A', false, true), Click(8, true)}, 4, 8,
-                  {}, 8}),
+        RangeCase{"ShiftEndFromACtrlClickStartsThere",
+                  {Click(2), Click(10, false, true), Key(VK_END, true)},
+                  10,
+                  kLast,
+                  {},
+                  kLast},
+        RangeCase{
+            "CtrlShiftClickAddsARange", {Click(2), Click(10, false, true), Click(14, true, true)}, 10, 14, {2}, 14},
+        RangeCase{
+            "CtrlAThenShiftClickSelectsFromTheAnchor", {Click(4), Key('A', false, true), Click(8, true)}, 4, 8, {}, 8}),
     [](const testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

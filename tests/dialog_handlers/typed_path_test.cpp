@@ -179,17 +179,22 @@ TEST_F(TypedPathTest, ATextTypedStaysWhileAnotherWindowHasTheFocusAndEnterListsI
   std::vector<std::wstring> items;
   HWND other = nullptr;
   ShowOpen({
-      Do([&](const DialogWindows &w) {
-        TypeIntoPathBox(w, Typed());
-        other = CreateWindowExW(0, L"Static", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                nullptr, nullptr);
-      }),
-      Do([&](const DialogWindows &) {
+      Do([&](const DialogWindows &w) { TypeIntoPathBox(w, Typed()); }),
+      // Once the typing is in, a window of no form takes the activation and the focus; the box lets
+      // the focus go within that call. Wine's X11 driver may hand the activation back to the dialog
+      // before the next step, so the step looks at the box at once, and tries again until the
+      // other window did hold the focus.
+      [&](const DialogWindows &w) {
+        if (other == nullptr) {
+          other = CreateWindowExW(0, L"Static", L"another window", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                  nullptr, nullptr, nullptr);
+        }
         SetActiveWindow(other);
         SetFocus(other);
-      }),
-      Do([&](const DialogWindows &w) {
         whileAway = TextOf(w.cboPath);
+        return GetFocus() == other;
+      },
+      Do([&](const DialogWindows &w) {
         DestroyWindow(other);
         SetActiveWindow(w.form);
       }),

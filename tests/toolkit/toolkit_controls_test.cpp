@@ -196,6 +196,12 @@ StdPicture GreyPictureWithRedCorner() {
   return StdPicture(UniqueBitmap(bitmap));
 }
 
+TEST(UniqueImageList, DestroysTheList) {
+  UniqueImageList list(ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(ImageList_GetImageCount(list.get()), 0);
+}
+
 TEST(ImageListPictures, KeepsPicturesWholeAndDrawsTheMaskColourTransparent) {
   ImageList images(16, 16, 0xC0C0C0);
   const StdPicture picture = GreyPictureWithRedCorner();

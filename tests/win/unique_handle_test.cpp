@@ -122,12 +122,6 @@ TEST(GdiOwners, AFailedGetDCOrSelectionHoldsNothing) {
   EXPECT_FALSE(failedDC);
 }
 
-TEST(UniqueImageList, DestroysTheList) {
-  UniqueImageList list(ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
-  ASSERT_TRUE(list);
-  EXPECT_EQ(ImageList_GetImageCount(list.get()), 0);
-}
-
 // A context made from a manifest file of the test's own, active on this thread only inside the
 // activation's scope, and nested activations come off in their reverse order.
 TEST(ActivationContextOwners, TheContextIsCurrentOnlyWhileActivated) {
