@@ -7,9 +7,7 @@
 #include "win/hresult.h"
 #include "win/unique_handle.h"
 
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -119,6 +117,23 @@ FolderEntries ReadFolder(std::wstring_view path, bool foldersOnly, std::wstring_
   return std::move(collector).Entries();
 }
 
+namespace {
+
+// The reading's lock held while it lives. The system's lock and condition variable rather than the
+// runtime's, whose first use allocates and can fail where the worker has no one to tell.
+class ExclusiveLock {
+public:
+  explicit ExclusiveLock(SRWLOCK &lock) noexcept : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+  ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
+  ExclusiveLock(const ExclusiveLock &) = delete;
+  ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+private:
+  SRWLOCK &lock_;
+};
+
+} // namespace
+
 // What the window thread and the worker share: the last of the two to let go frees it, so that
 // neither waits for the other to end.
 struct listing_detail::Reading {
@@ -131,8 +146,8 @@ struct listing_detail::Reading {
   const bool foldersOnly;
   const std::wstring pattern;
   std::stop_source stop;
-  std::mutex lock;
-  std::condition_variable changed;
+  SRWLOCK lock = SRWLOCK_INIT;
+  CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT; // a batch read, or the end
   std::size_t batches = 0;
   bool done = false;
   std::exception_ptr failure;
@@ -146,27 +161,27 @@ void listing_detail::Reading::Run() noexcept {
   try {
     ReadingWatch watch{stop.get_token(),
                        [this] {
-                         const std::lock_guard guard(lock);
+                         const ExclusiveLock guard(lock);
                          return std::exchange(newMeasure, nullptr);
                        },
                        [this] {
                          {
-                           const std::lock_guard guard(lock);
+                           const ExclusiveLock guard(lock);
                            ++batches;
                          }
-                         changed.notify_all();
+                         WakeAllConditionVariable(&changed);
                        }};
     read = ReadFolder(path, foldersOnly, pattern, EntryArrangement::Ordered, FolderReading::Batches, watch);
   } catch (...) {
     failed = std::current_exception();
   }
   {
-    const std::lock_guard guard(lock);
+    const ExclusiveLock guard(lock);
     entries = std::move(read);
     failure = failed;
     done = true;
   }
-  changed.notify_all();
+  WakeAllConditionVariable(&changed);
 }
 
 namespace {
@@ -197,7 +212,7 @@ FolderRead::FolderRead(std::wstring path, bool foldersOnly, std::wstring pattern
     SetLastError(error);
     CheckWin32(false, "CreateThread");
   }
-  start.release(); // the worker's now
+  static_cast<void>(start.release()); // the worker frees it
   ++started_;
 }
 
@@ -225,7 +240,7 @@ const std::wstring &FolderRead::Path() const noexcept { return reading_->path; }
 
 void FolderRead::MeasureNamesWith(NameMeasure measure) {
   windowThread_.Check();
-  const std::lock_guard guard(reading_->lock);
+  const ExclusiveLock guard(reading_->lock);
   reading_->newMeasure = std::move(measure);
 }
 
@@ -236,20 +251,23 @@ FolderEntries FolderRead::Take(const QueueLook &look) {
   if (look)
     look();
   listing_detail::Reading &reading = *reading_;
-  std::unique_lock guard(reading.lock);
+  const auto waitMilliseconds = static_cast<DWORD>(kWaitBetweenLooks.count());
   std::size_t seen = 0;
-  while (!reading.done) {
-    reading.changed.wait_for(guard, kWaitBetweenLooks, [&] { return reading.done || reading.batches != seen; });
-    if (reading.done)
-      break;
-    seen = reading.batches;
-    if (look) {
-      guard.unlock();
-      look();
-      guard.lock();
+  for (;;) {
+    {
+      const ExclusiveLock guard(reading.lock);
+      // Until a batch is read or the reading ends, and at the latest when the wait's time is up.
+      while (!reading.done && reading.batches == seen &&
+             SleepConditionVariableSRW(&reading.changed, &reading.lock, waitMilliseconds, 0) != FALSE) {
+      }
+      if (reading.done) {
+        if (reading.failure)
+          std::rethrow_exception(std::exchange(reading.failure, nullptr));
+        return std::move(reading.entries);
+      }
+      seen = reading.batches;
     }
+    if (look)
+      look();
   }
-  if (reading.failure)
-    std::rethrow_exception(std::exchange(reading.failure, nullptr));
-  return std::move(reading.entries);
 }

@@ -327,6 +327,44 @@ TEST(FolderRead, GivenUpWhileTheSystemReadsTheFolderEndsOnItsOwn) {
   EXPECT_EQ(OpenFileHandles(), before);
 }
 
+// A worker given up holds the module whose code it runs: the file stays loaded past its last
+// FreeLibrary until the worker ends, and goes then.
+TEST(FolderRead, AWorkerGivenUpKeepsItsModuleLoadedUntilItEnds) {
+  ASSERT_TRUE(WorkersEnd());
+  TempFolder small;
+  small.AddFile(L"a.txt");
+  const std::wstring library = ProgramFolder() + L"\\reading_library.dll";
+  int heldRounds = 0;
+  for (int attempt = 0; attempt < 10 && heldRounds < 2; ++attempt) {
+    FolderReadingsHeld held(OddFolder(L"long-listing"));
+    if (!held.Held())
+      continue;
+    const HMODULE loaded = LoadLibraryW(library.c_str());
+    ASSERT_NE(loaded, nullptr) << Printable(library);
+    using Start = BOOL(__cdecl *)(const wchar_t *);
+    const auto start =
+        reinterpret_cast<Start>(reinterpret_cast<void *>(GetProcAddress(loaded, "StartAndGiveUpReading")));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start(small.Path().c_str()));
+    ASSERT_TRUE(FreeLibrary(loaded));
+    const bool stillHeld = held.Held();
+    const bool loadedAfterFree = GetModuleHandleW(library.c_str()) != nullptr;
+    held.Release();
+    bool unloaded = false;
+    for (int waited = 0; waited < 5000 && !unloaded; waited += 10) {
+      unloaded = GetModuleHandleW(library.c_str()) == nullptr;
+      if (!unloaded)
+        Sleep(10);
+    }
+    EXPECT_TRUE(unloaded) << "the worker's end frees the library";
+    if (!stillHeld)
+      continue; // the watch let the worker go before the library was freed: no proof
+    ++heldRounds;
+    EXPECT_TRUE(loadedAfterFree) << "freed while its worker still ran";
+  }
+  EXPECT_GE(heldRounds, 1) << "no worker was held in the system's call when its library was freed";
+}
+
 // The dialog's reading on its worker thread gives ListFolder's entries in SortEntries' order, with
 // looks at the caller's queue while it waits.
 TEST(FolderRead, GivesListFolderEntriesInSortEntriesOrder) {
