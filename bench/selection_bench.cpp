@@ -14,6 +14,7 @@
 #include "bench/window_painted.h"
 #include "demo/console_output.h"
 #include "dialog/frm_cd.h"
+#include "dialog/toolkit/toolkit_module.h"
 #include "helpers/text_helpers.h"
 #include "settings/dialog_settings.h"
 #include "win/hresult.h"
@@ -38,7 +39,7 @@
 namespace {
 
 constexpr UINT kPollMilliseconds = 10;
-constexpr double kRunBudget = 600; // seconds for one child
+constexpr double kRunBudget = 400; // seconds for one child
 constexpr double kItemsForOneRun = 200'000;
 
 // ---- input, as the keyboard gives it
@@ -132,6 +133,7 @@ void CALLBACK WhenIdle(HWND, UINT, UINT_PTR timer, DWORD) {
       return;
     case Step::Home:
       Expect(SelectedCount(list) == 1, "Home did not select the first item alone");
+      Expect(SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0) == 0, "Home did not make the first item the anchor");
       run.step = Step::ShiftEnd;
       StartPhase(run);
       PressWith(VK_SHIFT, VK_END);
@@ -238,8 +240,9 @@ void ChildBare(const std::wstring &folder) {
   bare.names = SortedNames(folder);
   bare.prefix = WithBackslash(folder);
   g_bare = &bare;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
+  // The same controls as the dialog's: the common controls 6, under the toolkit's manifest.
+  const ToolkitControlsScope controls;
+  CheckWin32(PrepareCommonControls(), "PrepareCommonControls");
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = BareProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -257,6 +260,10 @@ void ChildBare(const std::wstring &folder) {
   bare.box = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 8, 320,
                              480, 24, form, nullptr, windowClass.hInstance, nullptr);
   CheckWin32(form != nullptr && bare.list != nullptr && bare.box != nullptr, "CreateWindowExW");
+  // The dialog's font: the edit control's layout of a line costs by its font.
+  const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(bare.list, WM_SETFONT, font, FALSE);
+  SendMessageW(bare.box, WM_SETFONT, font, FALSE);
   SendMessageW(bare.box, EM_SETLIMITTEXT, 0, 0);
   SendMessageW(bare.list, LVM_SETITEMCOUNT, bare.names.size(), 0);
   UpdateWindow(form);

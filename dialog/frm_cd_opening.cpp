@@ -57,10 +57,11 @@ std::vector<FileFilter> FiltersOf(const DialogSettings &settings) {
   return filters;
 }
 
-const std::wstring &EveryName() {
-  static const std::wstring every = L"*.*";
-  return every;
-}
+// Made as the file loads, not in a guarded static: a guard is the thread runtime's, which can fail.
+// The text fits in the string itself, so making it allocates nothing.
+const std::wstring kEveryName = L"*.*";
+
+const std::wstring &EveryName() noexcept { return kEveryName; }
 } // namespace
 
 const std::wstring &frmCD::CurrentPattern() const noexcept {

@@ -5,9 +5,11 @@
 #include "listing/directory_batches.h"
 #include "listing/entry_collector.h"
 #include "win/hresult.h"
+#include "win/srw_lock.h"
 #include "win/unique_handle.h"
 
 #include <exception>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -117,23 +119,6 @@ FolderEntries ReadFolder(std::wstring_view path, bool foldersOnly, std::wstring_
   return std::move(collector).Entries();
 }
 
-namespace {
-
-// The reading's lock held while it lives. The system's lock and condition variable rather than the
-// runtime's, whose first use allocates and can fail where the worker has no one to tell.
-class ExclusiveLock {
-public:
-  explicit ExclusiveLock(SRWLOCK &lock) noexcept : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-  ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
-  ExclusiveLock(const ExclusiveLock &) = delete;
-  ExclusiveLock &operator=(const ExclusiveLock &) = delete;
-
-private:
-  SRWLOCK &lock_;
-};
-
-} // namespace
-
 // What the window thread and the worker share: the last of the two to let go frees it, so that
 // neither waits for the other to end.
 struct listing_detail::Reading {
@@ -146,8 +131,8 @@ struct listing_detail::Reading {
   const bool foldersOnly;
   const std::wstring pattern;
   std::stop_source stop;
-  SRWLOCK lock = SRWLOCK_INIT;
-  CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT; // a batch read, or the end
+  SrwLock lock;         // not std::mutex: see win/srw_lock.h
+  SrwCondition changed; // a batch read, or the end
   std::size_t batches = 0;
   bool done = false;
   std::exception_ptr failure;
@@ -161,27 +146,27 @@ void listing_detail::Reading::Run() noexcept {
   try {
     ReadingWatch watch{stop.get_token(),
                        [this] {
-                         const ExclusiveLock guard(lock);
+                         const std::lock_guard guard(lock);
                          return std::exchange(newMeasure, nullptr);
                        },
                        [this] {
                          {
-                           const ExclusiveLock guard(lock);
+                           const std::lock_guard guard(lock);
                            ++batches;
                          }
-                         WakeAllConditionVariable(&changed);
+                         changed.notify_all();
                        }};
     read = ReadFolder(path, foldersOnly, pattern, EntryArrangement::Ordered, FolderReading::Batches, watch);
   } catch (...) {
     failed = std::current_exception();
   }
   {
-    const ExclusiveLock guard(lock);
+    const std::lock_guard guard(lock);
     entries = std::move(read);
     failure = failed;
     done = true;
   }
-  WakeAllConditionVariable(&changed);
+  changed.notify_all();
 }
 
 namespace {
@@ -240,7 +225,7 @@ const std::wstring &FolderRead::Path() const noexcept { return reading_->path; }
 
 void FolderRead::MeasureNamesWith(NameMeasure measure) {
   windowThread_.Check();
-  const ExclusiveLock guard(reading_->lock);
+  const std::lock_guard guard(reading_->lock);
   reading_->newMeasure = std::move(measure);
 }
 
@@ -251,23 +236,20 @@ FolderEntries FolderRead::Take(const QueueLook &look) {
   if (look)
     look();
   listing_detail::Reading &reading = *reading_;
-  const auto waitMilliseconds = static_cast<DWORD>(kWaitBetweenLooks.count());
+  std::unique_lock guard(reading.lock);
   std::size_t seen = 0;
-  for (;;) {
-    {
-      const ExclusiveLock guard(reading.lock);
-      // Until a batch is read or the reading ends, and at the latest when the wait's time is up.
-      while (!reading.done && reading.batches == seen &&
-             SleepConditionVariableSRW(&reading.changed, &reading.lock, waitMilliseconds, 0) != FALSE) {
-      }
-      if (reading.done) {
-        if (reading.failure)
-          std::rethrow_exception(std::exchange(reading.failure, nullptr));
-        return std::move(reading.entries);
-      }
-      seen = reading.batches;
-    }
-    if (look)
+  while (!reading.done) {
+    reading.changed.wait_for(guard, kWaitBetweenLooks, [&] { return reading.done || reading.batches != seen; });
+    if (reading.done)
+      break;
+    seen = reading.batches;
+    if (look) {
+      guard.unlock();
       look();
+      guard.lock();
+    }
   }
+  if (reading.failure)
+    std::rethrow_exception(std::exchange(reading.failure, nullptr));
+  return std::move(reading.entries);
 }

@@ -4,6 +4,7 @@
 #include "control/module_lifetime.h"
 #include "dialog/toolkit/form.h"
 #include "registration/class_registration.h"
+#include "registration/exception_memory.h"
 #include "settings/dialog_settings.h"
 #include "win/module.h"
 
@@ -17,9 +18,10 @@ extern "C" BOOL WINAPI DllMain([[maybe_unused]] HINSTANCE instance, DWORD reason
   case DLL_PROCESS_ATTACH:
     // Resources, window classes and the file's path all take the module from ThisModule.
     assert(instance == ThisModule());
-    break;
+    return PrepareExceptionMemory() ? TRUE : FALSE;
   case DLL_THREAD_DETACH:
     ReleaseThreadSettings();
+    ReleaseThreadExceptionRecord();
     break;
   case DLL_PROCESS_DETACH:
     // Unloaded while the process goes on: the stores and the window class go with the file. At

@@ -2,9 +2,12 @@
 # make-packages.sh [VERSION [OUTPUT]]
 # Makes the release from the win32 and win64 builds in $NORMDIALOG_BUILD_DIR (default build/),
 # which must be built, in the running Wine session ($WINEPREFIX): scripts/package.sh prepares all
-# that. VERSION defaults to the one in registration/version.h; OUTPUT to <build>/dist. Writes to
-# OUTPUT:
-#   NormDialog-<version>/               the bundle: stripped files, manifests, header, samples, docs
+# that. VERSION defaults to the one in registration/version.h; OUTPUT to <build>/dist. The release
+# is made in a folder beside OUTPUT and replaces OUTPUT whole only once every file is made and
+# signed: a release that fails (a signature or time stamp refused, a tool that stops) leaves no
+# OUTPUT, neither a part of this one nor an earlier one. OUTPUT then holds:
+#   NormDialog-<version>/               the bundle: stripped files, manifests, header, samples, docs,
+#                                       its bill of materials NormDialog-<version>.cdx.json
 #   NormDialog-<version>.zip            the bundle zipped
 #   NormDialog-<version>-symbols.zip    the files' debug information
 #   NormDialog-<version>-x86.msi, -x64.msi
@@ -17,7 +20,8 @@
 # password), both component files are signed before packaging and both packages after; with
 # NORMDIALOG_SIGN_TIMESTAMP_URL (an RFC 3161 time-stamp server) too, every signature carries a
 # time stamp from it, so it stays valid after the certificate expires. A time-stamped release
-# differs from run to run in its signatures alone: with them removed (osslsigncode
+# differs from run to run in its signatures alone (and in what follows from them: the bill of
+# materials' hashes of the signed files, and its serial number): with them removed (osslsigncode
 # remove-signature) the bytes are the same again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,19 +51,37 @@ export SOURCE_DATE_EPOCH TZ=UTC
 . "$root/scripts/lib/signing.sh"
 check_signing_settings || exit 2
 
-mkdir -p "$output"
-output=$(cd "$output" && pwd)
+mkdir -p "$(dirname "$output")"
+output=$(cd "$(dirname "$output")" && pwd)/$(basename "$output")
+rm -rf "$output"
+final_output=$output
+output=$(mktemp -d "$final_output.partial.XXXXXX")
+trap 'rm -rf "$output"' EXIT
 name=NormDialog-$version
 bundle=$output/$name
 work=$build/packaging/$version
-rm -rf "$bundle" "$work" "$output/$name.zip" "$output/$name-symbols.zip" "$output/$name"-x86.msi "$output/$name"-x64.msi \
-  "$output/SHA256SUMS"
+rm -rf "$work"
 mkdir -p "$bundle"/{x86,x64,include,docs,samples} "$work/symbols"/{x86,x64}
 
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # Wine programs run as the tests run theirs: their output handed on once they have ended (Wine's
 # helper processes would hold a pipe open), and a start that Wine drops without a word made again.
 run_wine() { "$root/cmake/run-under-wine.sh" "$@"; }
+# A release of another version than the build's (such as the tests' older release) carries that
+# version in its files' fixed version records, file and product alike, so that Windows Installer
+# compares them as that version's files; the records' texts stay as the build made them.
+release_file_version() {
+  python3 - "$1" "$version" <<'PYTHON'
+import struct, sys
+path, version = sys.argv[1], [int(part) for part in sys.argv[2].split(".")] + [0]
+data = bytearray(open(path, "rb").read())
+at = data.index(struct.pack("<I", 0xFEEF04BD))
+high, low = (version[0] << 16) | version[1], (version[2] << 16) | version[3]
+if struct.unpack_from("<IIII", data, at + 8) != (high, low, high, low):
+    struct.pack_into("<IIII", data, at + 8, high, low, high, low)
+    open(path, "wb").write(data)
+PYTHON
+}
 # Each component file stripped, its debug information kept beside it in the symbols and linked
 # to it by name and checksum.
 while read -r flavour arch target loader; do
@@ -68,6 +90,7 @@ while read -r flavour arch target loader; do
   "$target-strip" --strip-all -o "$work/$arch-stripped.ocx" "$built"
   (cd "$work/symbols/$arch" && "$target-objcopy" --add-gnu-debuglink=Vostrel.ocx.debug \
     "$work/$arch-stripped.ocx" "$bundle/$arch/Vostrel.ocx")
+  release_file_version "$bundle/$arch/Vostrel.ocx"
   sign "$bundle/$arch/Vostrel.ocx" "NormDialog $version" "$work/sign.log"
   # The assembly manifest for registration-free use, from the registration layout.
   run_wine "$loader" "$build/$flavour/registration/installer_source.exe" manifest \
@@ -114,6 +137,27 @@ make_fragments() {
 }
 make_fragments
 
+# The bill of materials, from the files as shipped and the link maps of the builds.
+python3 "$root/scripts/lib/bill_of_materials.py" "$version" "$bundle" "$build" "$bundle/$name.cdx.json"
+
+# The version of each component file, from its version record (VS_FIXEDFILEINFO: its signature,
+# the structure version, then the file version's two halves).
+file_version() {
+  python3 - "$1" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(struct.pack("<I", 0xFEEF04BD))
+high, low = struct.unpack_from("<II", data, at + 8)
+print("%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF))
+PYTHON
+}
+# Windows Installer compares a versioned file by its File.Version, which wixl leaves empty (and
+# gives the file a hash row, as to an unversioned one): an older copy would then replace a newer
+# one. The bundle carries the step that fills them in (and has each file removed with its
+# component), for a vendor's package built with wixl as for ours.
+sed "s/@FILE_VERSIONS@/VostrelOcx32:$(file_version "$bundle/x86/Vostrel.ocx") VostrelOcx64:$(file_version "$bundle/x64/Vostrel.ocx")/" \
+  "$root/packaging/wix/file-versions.sh" >"$bundle/wix/file-versions.sh"
+
 # The same modes and times for every file, whatever the checkout and the clock say.
 normalise() {
   find "$1" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
@@ -145,30 +189,6 @@ PYTHON
 }
 make_icon "$work/NormDialog.ico"
 
-# Windows Installer compares a versioned file by its File.Version, which wixl leaves empty: the
-# version of each file's record goes there (the hash is for unversioned files alone).
-set_file_versions() {
-  local package=$1 file arch file_version
-  for file in $(msiinfo export "$package" File | awk -F'\t' 'NR > 3 { print $1 }'); do
-    case $file in
-      VostrelOcx32) arch=x86 ;;
-      VostrelOcx64) arch=x64 ;;
-      *) echo "make-packages: no file for $file" >&2; exit 1 ;;
-    esac
-    file_version=$(python3 - "$bundle/$arch/Vostrel.ocx" <<'PYTHON'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-# VS_FIXEDFILEINFO: its signature, the structure version, then the file version's two halves.
-at = data.index(struct.pack("<I", 0xFEEF04BD))
-high, low = struct.unpack_from("<II", data, at + 8)
-print("%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF))
-PYTHON
-)
-    msibuild "$package" -q "UPDATE \`File\` SET \`Version\` = '$file_version', \`Language\` = '1033' WHERE \`File\` = '$file'"
-    msibuild "$package" -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\` = '$file'"
-  done
-}
-
 # The packages: the x86 one holds the 32-bit components, the x64 one both bitnesses'. The product
 # code is named after the version and platform, so one version is one product wherever it is
 # built; the package code is named after the package's own bytes.
@@ -194,7 +214,7 @@ LIST
   (cd "$bundle" && faketime -f "$frozen_time" wixl -a "$arch" -o "$package" "${sources[@]}")
   # wixl can end with 0 without having written the package.
   [ -s "$package" ] || { echo "make-packages: wixl wrote no $name-$arch.msi" >&2; exit 1; }
-  set_file_versions "$package"
+  sh "$bundle/wix/file-versions.sh" "$package"
   summary() { msiinfo suminfo "$package" | sed -n "s/^$1: //p"; }
   set_package_code() { msibuild "$package" -s "$(summary Subject)" "$(summary Author)" "$(summary Template)" "{$1}"; }
   # wixl gives a random package code: first a fixed one, then the one named after the contents.
@@ -211,4 +231,9 @@ zip_folder "$output" "$name" "$output/$name.zip"
 (cd "$output" && { find "$name" -type f && printf '%s\n' "$name.zip" "$name-symbols.zip" "$name"-x86.msi "$name"-x64.msi; } |
   LC_ALL=C sort | xargs -d '\n' sha256sum) >"$output/SHA256SUMS"
 touch -d "@$SOURCE_DATE_EPOCH" "$output/SHA256SUMS"
+# Whole: it takes its place.
+chmod 755 "$output"
+mv "$output" "$final_output"
+trap - EXIT
+output=$final_output
 echo "== $output: $name/, $name.zip, $name-symbols.zip, $name-x86.msi, $name-x64.msi, SHA256SUMS"

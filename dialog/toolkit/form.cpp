@@ -134,7 +134,12 @@ void Form::ShowModal(HWND owner) {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
     FocusFirstControl();
-    quitCode = RunModalLoop(*this, [this] { return state_ == FormState::Unloaded || failure_ != nullptr; });
+    try {
+      quitCode = RunModalLoop(*this, [this] { return state_ == FormState::Unloaded || failure_ != nullptr; });
+    } catch (...) {
+      // The queue could not be read: the show ends with that failure, as with a handler's.
+      RecordFailure(std::current_exception());
+    }
     if (state_ != FormState::Unloaded && failure_ == nullptr) {
       // The loop ended without an unload: a quit message, which the form's owner's loop gets
       // again once the form has gone.

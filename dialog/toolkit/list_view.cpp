@@ -150,14 +150,37 @@ LRESULT ListView::SelectRangeAsTheListDoes(UINT message, WPARAM wParam, LPARAM l
   // owner-data list with one notification at most (Wine's with none), the change is seen by
   // comparing the selection's count, the current item and the anchor before and after.
   const SelectionMark before = MarkSelection();
-  LRESULT result;
+  LRESULT result = 0;
   {
     const RedrawPause pause(*this);
-    result = CallNext(message, wParam, lParam);
+    if (!SelectEverythingTo(wParam, before.anchor))
+      result = CallNext(message, wParam, lParam);
   }
   if (codeChanges_ == 0 && MarkSelection() != before)
     keyChangedSelection_ = true;
   return result;
+}
+
+bool ListView::SelectEverythingTo(WPARAM key, LRESULT anchor) {
+  // Shift+End from the first item, or Shift+Home from the last, selects every item: as Ctrl+A
+  // does, in one change (the list's own range costs a fifth more per item), and the end it moves
+  // to becomes current as the list makes it, the anchor kept. With Ctrl held too the list adds
+  // its range as it does.
+  const int last = ItemCount() - 1;
+  const bool toEnd = key == VK_END && anchor == 0;
+  const bool toStart = key == VK_HOME && anchor == last;
+  if (last < 1 || KeyHeld(VK_CONTROL) || (!toEnd && !toStart))
+    return false;
+  const int end = toEnd ? last : 0;
+  LVITEMW selected{};
+  selected.stateMask = selected.state = LVIS_SELECTED;
+  CallNext(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&selected));
+  LVITEMW focused{};
+  focused.stateMask = focused.state = LVIS_FOCUSED | LVIS_SELECTED;
+  CallNext(LVM_SETITEMSTATE, static_cast<WPARAM>(end), reinterpret_cast<LPARAM>(&focused));
+  CallNext(LVM_SETSELECTIONMARK, 0, anchor);
+  CallNext(LVM_ENSUREVISIBLE, static_cast<WPARAM>(end), FALSE);
+  return true;
 }
 
 LRESULT ListView::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -196,6 +196,8 @@ private:
   SelectionMark MarkSelection() const;
   // A Shift key the list handles itself, with drawing paused.
   LRESULT SelectRangeAsTheListDoes(UINT message, WPARAM wParam, LPARAM lParam);
+  // A range key that selects every item, done as SelectAll does; false for any other.
+  bool SelectEverythingTo(WPARAM key, LRESULT anchor);
   LRESULT RaiseKeyDown(WPARAM wParam, LPARAM lParam);
   void RaiseMouseDown(MouseButton button, WPARAM keys, LPARAM point);
 

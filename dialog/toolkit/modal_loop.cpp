@@ -1,6 +1,7 @@
 #include "dialog/toolkit/modal_loop.h"
 
 #include "dialog/toolkit/held_input.h"
+#include "win/hresult.h"
 
 #include <algorithm>
 #include <new>
@@ -94,8 +95,7 @@ std::optional<int> RunModalLoop(ModalWindow &window, const std::function<bool()>
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0)
       return static_cast<int>(message.wParam);
-    if (got == -1)
-      break;
+    CheckWin32(got != -1, "GetMessageW");
     HandleLoopMessage(window, message);
   }
   return std::nullopt;

@@ -38,5 +38,5 @@ private:
 // Shift+Tab move the focus through the window's tab order; the window previews the other keys;
 // Enter and Escape press no button, as the window has no default or cancel button, and reach
 // the controls that take them (a list, a combo box's edit field). Returns the exit code of a
-// WM_QUIT that ended the loop early.
+// WM_QUIT that ended the loop early; throws HResultError when the thread's queue cannot be read.
 std::optional<int> RunModalLoop(ModalWindow &window, const std::function<bool()> &done);

@@ -80,6 +80,24 @@ std::wstring Component(const InstallerComponent &component, const std::wstring &
 
 bool SixtyFour() { return ModuleBitness() == Bitness::Bits64; }
 
+// The licence and the notices of the runtime parts linked into the file, one copy in the folder of
+// each bitness's file, in a component of their own (unversioned files, removed with the last
+// product that holds it). Their sources lie at the top of the bundle's folder.
+std::wstring NoticesComponentId() { return SixtyFour() ? L"Notices64" : L"Notices32"; }
+
+std::wstring NoticesComponent() {
+  const std::wstring bits = SixtyFour() ? L"64" : L"32";
+  std::wstring text = L"      <Component" + Attribute(L"Id", NoticesComponentId()) +
+                      Attribute(L"Guid", SixtyFour() ? L"{012554BD-A064-4BFF-815D-C641059C6B10}"
+                                                     : L"{84D7FA4F-4617-40C3-8562-03E0CCC6051A}") +
+                      Attribute(L"Win64", SixtyFour() ? L"yes" : L"no") + L">\n";
+  text += L"        <File" + Attribute(L"Id", L"License" + bits) + Attribute(L"Name", L"LICENSE") +
+          Attribute(L"Source", L"LICENSE") + Attribute(L"KeyPath", L"yes") + L"/>\n";
+  text += L"        <File" + Attribute(L"Id", L"ThirdPartyNotices" + bits) +
+          Attribute(L"Name", L"THIRD-PARTY-NOTICES") + Attribute(L"Source", L"THIRD-PARTY-NOTICES") + L"/>\n";
+  return text + L"      </Component>\n";
+}
+
 // Reads the folder an earlier install remembered into the folder's property.
 std::wstring RememberedFolder(const std::wstring &folderId, bool sixtyFourBitView) {
   return L"    <Property" + Attribute(L"Id", folderId) + L">\n      <RegistrySearch" +
@@ -93,11 +111,13 @@ std::wstring Folder(const wchar_t *parentId, const std::wstring &id) {
          Attribute(L"Name", L"NormDialog") + L"/>\n      </Directory>\n";
 }
 
+// The group of the components and of the notices' component.
 std::wstring ComponentGroup(const std::wstring &id, const std::vector<InstallerComponent> &components) {
   std::wstring text = L"    <ComponentGroup" + Attribute(L"Id", id) + L">\n";
   for (const InstallerComponent &component : components) {
     text += L"      <ComponentRef" + Attribute(L"Id", component.id) + L"/>\n";
   }
+  text += L"      <ComponentRef" + Attribute(L"Id", NoticesComponentId()) + L"/>\n";
   return text + L"    </ComponentGroup>\n";
 }
 
@@ -142,6 +162,7 @@ std::wstring WixComponents(PackagePlatform platform, const std::wstring &compone
   for (const InstallerComponent &component : components) {
     text += Component(component, componentFile);
   }
+  text += NoticesComponent();
   text += L"    </DirectoryRef>\n" + ComponentGroup(SixtyFour() ? L"Components64" : L"Components32", components);
   return text + L"  </Fragment>\n</Wix>\n";
 }
@@ -153,14 +174,16 @@ std::wstring WixFragment(PackagePlatform platform, const std::wstring &component
   text += L"  <Fragment>\n    <DirectoryRef" +
           Attribute(L"Id", SixtyFour() ? L"ProgramFiles64Folder" : L"ProgramFilesFolder") + L">\n      <Directory" +
           Attribute(L"Id", L"NORMDIALOGFOLDER" + bits) + Attribute(L"Name", L"NormDialog") + L">\n";
+  std::wstring lines;
   for (const InstallerComponent &component : components) {
-    // One level deeper than in the packages: inside the fragment's own folder.
-    const std::wstring lines = Component(component, componentFile);
-    for (std::size_t start = 0; start < lines.size();) {
-      const std::size_t end = std::min(lines.find(L'\n', start), lines.size() - 1);
-      text += L"  " + lines.substr(start, end - start + 1);
-      start = end + 1;
-    }
+    lines += Component(component, componentFile);
+  }
+  lines += NoticesComponent();
+  // One level deeper than in the packages: inside the fragment's own folder.
+  for (std::size_t start = 0; start < lines.size();) {
+    const std::size_t end = std::min(lines.find(L'\n', start), lines.size() - 1);
+    text += L"  " + lines.substr(start, end - start + 1);
+    start = end + 1;
   }
   text += L"      </Directory>\n    </DirectoryRef>\n" + ComponentGroup(L"NormDialogComponents" + bits, components) +
           L"  </Fragment>\n";

@@ -21,8 +21,10 @@ struct ProductFacts {
 std::wstring InstallFolderId(PackagePlatform platform);
 
 // The WiX source (the subset wixl reads) of this build's components for a package of
-// `platform`: a fragment with the components in their folder and a component group
-// "Components32" or "Components64". `componentFile` is where wixl finds Vostrel.ocx.
+// `platform`: a fragment with the components in their folder, and the licence and the
+// third-party notices beside the file, and a component group "Components32" or "Components64".
+// `componentFile` is where wixl finds Vostrel.ocx; LICENSE and THIRD-PARTY-NOTICES are found in
+// the folder wixl runs in.
 std::wstring WixComponents(PackagePlatform platform, const std::wstring &componentFile,
                            const std::vector<InstallerComponent> &components);
 

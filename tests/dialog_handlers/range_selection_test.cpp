@@ -153,6 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, RangeSelection,
     testing::Values(
         RangeCase{"ShiftEndFromTheFirst", {Click(0), Key(VK_END, true)}, 0, kLast, {}, kLast},
+        RangeCase{"ShiftHomeFromTheLast", {Key(VK_END), Key(VK_HOME, true)}, 0, kLast, {}, 0},
+        RangeCase{"ShiftUpAfterEveryItemKeepsTheAnchor",
+                  {Click(0), Key(VK_END, true), Key(VK_UP, true)},
+                  0,
+                  kLast - 1,
+                  {},
+                  kLast - 1},
         RangeCase{"ShiftHomeFromTheMiddle", {Click(7), Key(VK_HOME, true)}, 0, 7, {}, 0},
         RangeCase{
             "ShiftHomeAfterShiftEndKeepsTheAnchor", {Click(7), Key(VK_END, true), Key(VK_HOME, true)}, 0, 7, {}, 0},

@@ -6,10 +6,9 @@
 
 namespace {
 
-// The cases that hold the whole display: the one mouse pointer (a tooltip waits for the mouse to
-// rest) and the active window.
-constexpr wchar_t kPointerCases[] =
-    L"*/TooltipUnderTheMouse.*:*OwnerTest.TheWindowActiveAtTheCall*:*WholeNameOnHover*:*F4OpensThePathList*";
+// The cases that hold the whole display (the mouse pointer, the active window, the input queue):
+// the build's POINTER_TESTS (tests/CMakeLists.txt), one list for its CTest entries and the kit.
+constexpr wchar_t kPointerCases[] = POINTER_CASES;
 
 // Programs every case of which registers, installs or writes the classes root.
 constexpr const wchar_t *kRegistryPrograms[] = {L"registered_host_tests", L"hostile_host_tests", L"registration_tests",

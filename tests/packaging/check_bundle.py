@@ -25,6 +25,7 @@ The release as the packaging fixture made it:
 import datetime
 import functools
 import hashlib
+import json
 import os
 import re
 import struct
@@ -76,6 +77,8 @@ expected = {
     "LICENSE": os.path.join(root, "LICENSE"),
     "THIRD-PARTY-NOTICES": os.path.join(root, "THIRD-PARTY-NOTICES"),
 }
+expected["wix/file-versions.sh"] = None
+expected[name + ".cdx.json"] = None
 for arch in arches:
     expected[arch + "/Vostrel.ocx"] = None
     expected[arch + "/Vostrel.manifest"] = None
@@ -177,11 +180,23 @@ def without_signature(data):
         return open(unsigned, "rb").read()
 
 
+def without_signed_hashes(data):
+    """The bill of materials without what follows from the signatures: the signed files' hashes
+    and the serial number named after the contents."""
+    bill = json.loads(data)
+    bill.pop("serialNumber", None)
+    for component in bill.get("components", []):
+        if component.get("bom-ref", "").endswith("/Vostrel.ocx"):
+            component.pop("hashes", None)
+    return json.dumps(bill, sort_keys=True).encode()
+
+
 def zip_layout(archive):
     """A zip's entries in order, with their names, dates, attributes and contents without signatures."""
     with zipfile.ZipFile(archive) as zipped:
         return [(entry.filename, entry.date_time, entry.external_attr, entry.create_system, entry.compress_type,
-                 without_signature(zipped.read(entry))) for entry in zipped.infolist()]
+                 without_signed_hashes(zipped.read(entry)) if entry.filename.endswith(".cdx.json")
+                 else without_signature(zipped.read(entry))) for entry in zipped.infolist()]
 
 
 def packaged_files(package):
@@ -318,9 +333,17 @@ for arch, template in (("x86", "Intel;1033"), ("x64", "x64;1033")):
     directories = {row[0]: row for row in table(package, "Directory")}
     files = {row[0]: row for row in table(package, "File")}
     own_bits = {"x86": {"32"}, "x64": {"32", "64"}}[arch]
-    check(set(files) == {"VostrelOcx" + bits for bits in own_bits}, arch + ": the package's files: " + str(sorted(files)))
-    shipped = sorted(open(os.path.join(bundle, "x64" if bits == "64" else "x86", "Vostrel.ocx"), "rb").read()
-                     for bits in own_bits)
+    # Each file with the licence and the notices beside it.
+    check(set(files) == {prefix + bits for bits in own_bits for prefix in ("VostrelOcx", "License", "ThirdPartyNotices")},
+          arch + ": the package's files: " + str(sorted(files)))
+    check(all(files["License" + bits][2] == "LICENSE" and files["ThirdPartyNotices" + bits][2] == "THIRD-PARTY-NOTICES" and
+              files["License" + bits][1] == files["ThirdPartyNotices" + bits][1] != files["VostrelOcx" + bits][1]
+              for bits in own_bits if "License" + bits in files and "ThirdPartyNotices" + bits in files),
+          arch + ": the notices are not in a component of their own")
+    shipped = sorted([open(os.path.join(bundle, "x64" if bits == "64" else "x86", "Vostrel.ocx"), "rb").read()
+                      for bits in own_bits] +
+                     [open(os.path.join(bundle, notice), "rb").read() for notice in ("LICENSE", "THIRD-PARTY-NOTICES")
+                      for bits in own_bits])
     check(sorted(packaged_files(package)) == shipped, arch + ": the packaged files are not the bundle's")
     ids = [row[1] for row in components.values()]
     check(len(ids) == len(set(ids)), arch + ": a component identifier is used twice")
@@ -385,10 +408,21 @@ for arch, (properties, components, registry, _) in packages.items():
     package = os.path.join(dist, "%s-%s.msi" % (name, arch))
     check(properties.get("ARPNOMODIFY") == "1" and properties.get("ARPCONTACT"), arch + ": ARPNOMODIFY, ARPCONTACT")
     check(properties.get("ARPPRODUCTICON") in {row[0] for row in table(package, "Icon")}, arch + ": ARPPRODUCTICON")
+    versioned = set()
     for row in table(package, "File"):
+        if not row[0].startswith("VostrelOcx"):
+            check(row[4] == "", arch + ": " + row[0] + " has a version")
+            continue
+        versioned.add(row[0])
         shipped = open(os.path.join(bundle, "x64" if row[0].endswith("64") else "x86", "Vostrel.ocx"), "rb").read()
         check(row[4] == file_version(shipped) and row[5] == "1033", arch + ": File.Version of " + row[0] + ": " + row[4])
-    check(not table(package, "MsiFileHash"), arch + ": a versioned file has a hash")
+    hashed = {row[0] for row in table(package, "MsiFileHash")}
+    check(hashed and not hashed & versioned, arch + ": the hashes: " + str(sorted(hashed)))
+    # Each Vostrel.ocx goes with its component, whatever version the last product to go brought.
+    owner = {row[0]: row[1] for row in table(package, "File")}
+    removals = {(row[1], row[2], row[4]) for row in table(package, "RemoveFile")}
+    check(removals == {(owner[file], "Vostrel.ocx", "2") for file in versioned},
+          arch + ": the files removed with their components: " + str(sorted(removals)))
     # The fragment: the package's components, identifiers and registry rows alike.
     wix = {"wix": "http://schemas.microsoft.com/wix/2006/wi"}
     fragment = ElementTree.parse(os.path.join(bundle, "wix", "NormDialog-%s.wxs" % arch)).getroot()
@@ -442,11 +476,45 @@ for release_bundle, release_version in ((bundle, version), (os.path.join(older_r
           "msiexec /i NormDialog-%s-x64.msi" % release_version in readme,
           release_version + ": the README's examples do not name the release's version")
 
-# The changelog dates every version, this one included.
+# The changelog dates every version, this one included; changes made since the last release gather
+# under "Unreleased", above every version.
 headings = re.findall(r"^## (.*)$", open(os.path.join(root, "CHANGELOG.md")).read(), re.MULTILINE)
-check(headings and all(re.fullmatch(r"\d+\.\d+\.\d+ - \d{4}-\d{2}-\d{2}", heading) for heading in headings),
+versions = headings[1:] if headings[:1] == ["Unreleased"] else headings
+check(versions and all(re.fullmatch(r"\d+\.\d+\.\d+ - \d{4}-\d{2}-\d{2}", heading) for heading in versions),
       "CHANGELOG.md: a version without its release date: " + str(headings))
 check(any(heading.startswith(version + " - ") for heading in headings), "CHANGELOG.md has no entry for " + version)
+
+# The bill of materials: every part the link maps show linked into each file, with the linked
+# file's hash and a licence, named in THIRD-PARTY-NOTICES; the component files with the bundle's
+# hashes; listed in SHA256SUMS (the validator of its format is another test).
+bill = json.load(open(os.path.join(bundle, name + ".cdx.json")))
+check(bill.get("bomFormat") == "CycloneDX" and bill.get("specVersion") == "1.5", "the bill of materials' format")
+check(bill.get("metadata", {}).get("component", {}).get("version") == version, "the bill of materials' version")
+bill_components = {component["bom-ref"]: component for component in bill.get("components", [])}
+notices_text = open(os.path.join(root, "THIRD-PARTY-NOTICES")).read()
+for arch, (flavour, _, _) in arches.items():
+    shipped = open(os.path.join(bundle, arch, "Vostrel.ocx"), "rb").read()
+    own = bill_components.get(arch + "/Vostrel.ocx", {})
+    check({"alg": "SHA-256", "content": hashlib.sha256(shipped).hexdigest()} in own.get("hashes", []),
+          arch + ": the bill of materials has not the shipped file's hash")
+    link_map = open(os.path.join(build, flavour, "registration", "Vostrel.map")).read()
+    linked = set(re.findall(r"^LOAD (/usr/\S+\.o)$", link_map, re.MULTILINE))
+    included = link_map.split("Archive member included", 1)[-1].split("\nDiscarded input sections", 1)[0]
+    linked |= {library for library, member in re.findall(r"^(/\S+?\.a)\((\S+?)\)", included, re.MULTILINE)
+               if not re.fullmatch(r"(lib\w+?(s\d+|h|t)|libmsvcrt_def[sht]\d*)\.o", member)}
+    dependencies = {entry["ref"]: set(entry.get("dependsOn", [])) for entry in bill.get("dependencies", [])}
+    listed_parts = {ref for ref in bill_components if ref.startswith(arch + "/") and ref != arch + "/Vostrel.ocx"}
+    check(dependencies.get(arch + "/Vostrel.ocx") == listed_parts, arch + ": the parts the file depends on")
+    check({arch + "/" + os.path.basename(path) for path in linked} == listed_parts,
+          arch + ": the bill of materials' parts are not the link map's: " + str(sorted(listed_parts)))
+    for path in linked:
+        part = bill_components.get(arch + "/" + os.path.basename(path), {})
+        check({"alg": "SHA-256", "content": hashlib.sha256(open(path, "rb").read()).hexdigest()} in part.get("hashes", [])
+              and part.get("licenses") and part.get("purl", "").startswith("pkg:deb/debian/"),
+              arch + ": the bill of materials' " + os.path.basename(path))
+        check(os.path.basename(path) in notices_text, arch + ": THIRD-PARTY-NOTICES does not name " + path)
+check(re.search(r"^[0-9a-f]{64}  %s/%s\.cdx\.json$" % (name, name), open(os.path.join(dist, "SHA256SUMS")).read(),
+                re.MULTILINE), "SHA256SUMS does not list the bill of materials")
 
 # Hardening. The built files (the shipped ones stripped of their symbols) carry libssp's stack
 # protector, called from the code, and a checked function of _FORTIFY_SOURCE; the shipped files

@@ -3,7 +3,8 @@
 // x86 one and the x86 one is refused beside it, a newer package replaces an older one and an older
 // one is refused, a folder given at install time is kept by upgrades and emptied by removal, one
 // folder for both files is refused, the WiX fragment installs through a vendor's package and
-// counts with the project's, and removal leaves the machine as it was. And the bundle's files
+// counts with the project's (the newer files kept whatever the versions and the order), the
+// licence and the notices go beside the files, and removal leaves the machine as it was. And the bundle's files
 // used with nothing registered.
 #include "tests/packaging/package_support.h"
 
@@ -20,6 +21,18 @@
 namespace {
 
 std::wstring Quoted(const std::wstring &text) { return L"\"" + text + L"\""; }
+
+// The licence and the notices beside the installed file of the bitness.
+std::wstring NoticesProblem(Arch arch) {
+  const std::wstring file = InstalledComponentFile(arch);
+  const std::wstring folder = file.substr(0, file.rfind(L'\\') + 1);
+  std::wstring problem;
+  for (const wchar_t *notice : {L"LICENSE", L"THIRD-PARTY-NOTICES"}) {
+    if (!FileExists(folder + notice))
+      problem += std::wstring(L"no ") + notice + L" in " + folder + L"; ";
+  }
+  return problem;
+}
 
 // Gives each test a machine with neither package installed and no copy registered by regsvr32
 // (what another test registered comes back at the end), and records it.
@@ -65,6 +78,7 @@ TEST_F(InstallerPackageTest, TheX64PackageAloneServesHostsOfBothBitnessesAndRemo
   EXPECT_EQ(InstalledVersion(products[0]), PackageVersion());
   for (Arch host : {Arch::X86, Arch::X64}) {
     EXPECT_TRUE(FileExists(InstalledComponentFile(host))) << testing::PrintToString(InstalledComponentFile(host));
+    EXPECT_EQ(NoticesProblem(host), L"");
     EXPECT_EQ(ScriptHostProblem(host), L"");
     EXPECT_EQ(CancelledSampleProblem(host), L"");
   }
@@ -83,6 +97,7 @@ TEST_F(InstallerPackageTest, TheX86PackageServes32BitHostsAloneAndRemovesEveryth
 
   ASSERT_EQ(InstalledProducts(Arch::X86).size(), 1u);
   EXPECT_TRUE(FileExists(InstalledComponentFile(Arch::X86)));
+  EXPECT_EQ(NoticesProblem(Arch::X86), L"");
   EXPECT_FALSE(FileExists(InstalledComponentFile(Arch::X64)));
   EXPECT_EQ(LeftoverRegistration(HKEY_LOCAL_MACHINE, true), L"") << "the x86 package registered a 64-bit class";
   EXPECT_EQ(ScriptHostProblem(Arch::X86), L"");
@@ -232,6 +247,8 @@ TEST_P(VendorPackageTest, TheFragmentInstallsThroughAVendorsPackageAndCountsWith
   ASSERT_EQ(Msiexec(L"/i " + vendor), 0u);
   EXPECT_TRUE(VendorPackageInstalled(arch));
   expectHostsWork("the vendor's package alone");
+  EXPECT_EQ(NoticesProblem(Arch::X86), L"");
+  EXPECT_EQ(NoticesProblem(Arch::X64) == L"", Is64(arch)) << NoticesProblem(Arch::X64);
   ASSERT_EQ(Msiexec(L"/x " + vendor), 0u);
   ExpectNothingLeft();
 
@@ -247,6 +264,50 @@ TEST_P(VendorPackageTest, TheFragmentInstallsThroughAVendorsPackageAndCountsWith
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitness, VendorPackageTest, testing::Values(Arch::X86, Arch::X64), ArchTestName);
+
+// A vendor's x64 package built as the bundle's README says, from a bundle older or newer than the
+// project's package installed beside it, either installed first: both shared files are the newer
+// release's whatever the order, they stay while either product does, and removing both leaves
+// no file.
+struct VersionMix {
+  bool vendorNewer;
+  bool vendorFirst;
+};
+
+class VendorVersionTest : public InstallerPackageTest, public testing::WithParamInterface<VersionMix> {};
+
+TEST_P(VendorVersionTest, TheNewerFilesStayWhateverTheOrderAndRemovingBothLeavesNone) {
+  const VersionMix mix = GetParam();
+  const std::wstring vendor =
+      Quoted(mix.vendorNewer ? VendorPackageFile(Arch::X64) : OlderVendorPackageFile(Arch::X64));
+  const std::wstring project = Quoted(mix.vendorNewer ? OlderPackageFile(Arch::X64) : PackageFile(Arch::X64));
+  const std::wstring order[] = {mix.vendorFirst ? vendor : project, mix.vendorFirst ? project : vendor};
+  const std::wstring newer = PackageVersion() + L".0";
+  const auto expectNewerFiles = [&](const char *when) {
+    SCOPED_TRACE(when);
+    for (Arch bits : {Arch::X86, Arch::X64})
+      EXPECT_EQ(FileVersionOf(InstalledComponentFile(bits)), newer)
+          << testing::PrintToString(InstalledComponentFile(bits));
+  };
+  for (const std::wstring &package : order)
+    ASSERT_EQ(Msiexec(L"/i " + package), 0u) << testing::PrintToString(package);
+  expectNewerFiles("both installed");
+  EXPECT_EQ(ScriptHostProblem(Arch::X64), L"");
+  ASSERT_EQ(Msiexec(L"/x " + order[0]), 0u);
+  expectNewerFiles("the first removed");
+  ASSERT_EQ(Msiexec(L"/x " + order[1]), 0u);
+  ExpectNothingLeft();
+}
+
+std::string VersionMixName(const testing::TestParamInfo<VersionMix> &info) {
+  return std::string(info.param.vendorNewer ? "NewerVendor" : "OlderVendor") +
+         (info.param.vendorFirst ? "First" : "Second");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, VendorVersionTest,
+                         testing::Values(VersionMix{false, false}, VersionMix{false, true}, VersionMix{true, false},
+                                         VersionMix{true, true}),
+                         VersionMixName);
 
 TEST_F(InstallerPackageTest, AFolderGivenAtInstallIsKeptByTheUpgradeAndEmptiedByRemoval) {
   const std::wstring folder = L"C:\\NormDialog packaging test folder";

@@ -84,6 +84,17 @@ make_release "$tests/again.log" "${signed[@]}" "$root/scripts/make-packages.sh" 
 make_release "$tests/older.log" "$root/scripts/make-packages.sh" "$older" "$tests/older"
 make_release "$tests/older-again.log" "$root/scripts/make-packages.sh" "$older" "$tests/older-again"
 kill "$authority_process"
+# With the time-stamp server gone, the release fails after its tries and leaves no release: not
+# this one in part, nor the one that was in its folder before.
+mkdir -p "$tests/failed-release/NormDialog-$older"
+touch "$tests/failed-release/SHA256SUMS" "$tests/failed-release/NormDialog-$older/Vostrel.ocx"
+if "${signed[@]}" "$root/scripts/make-packages.sh" "$older" "$tests/failed-release" >"$tests/failed-release.log" 2>&1; then
+  cat "$tests/failed-release.log"; echo "make_test_packages: a release signed without a time-stamp server was made" >&2; exit 1
+fi
+grep -q "could not sign" "$tests/failed-release.log" ||
+  { cat "$tests/failed-release.log"; echo "make_test_packages: the failed release does not say why" >&2; exit 1; }
+leftovers=$(find "$tests" -maxdepth 1 -name 'failed-release*' ! -name failed-release.log)
+[ -z "$leftovers" ] || { echo "make_test_packages: a failed release left $leftovers" >&2; exit 1; }
 
 version=$(sed -n 's/^#define NORMDIALOG_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)$/\2/p' \
   "$root/registration/version.h" | paste -sd.)
@@ -138,8 +149,10 @@ run_documented "$tests/user-$version/NormDialog-$version/samples/cpp" "$tests/sa
 checksums=$(readme_block "$build/dist/NormDialog-$version/README.md" "To check the files")
 [ "$checksums" = "sha256sum -c SHA256SUMS" ] || { echo "make_test_packages: the README's checksum command: $checksums" >&2; exit 1; }
 run_documented "$build/dist" "$tests/checksums.log" "$checksums"
-# A vendor's packages through the bundle's WiX fragments.
-"$root/tests/packaging/make_vendor_packages.sh" "$build/dist/NormDialog-$version" "$tests"
+# A vendor's packages through the bundle's WiX fragments, from this release's bundle and from the
+# older one's.
+"$root/tests/packaging/make_vendor_packages.sh" "$build/dist/NormDialog-$version" "$tests" vendor A
+"$root/tests/packaging/make_vendor_packages.sh" "$tests/older/NormDialog-$older" "$tests" older-vendor B
 # Both script hosts run once: the first run in a prefix registers their own type library, which
 # the installer tests would take for a package's leftover.
 echo 'WScript.Quit 0' >"$tests/nothing.vbs"

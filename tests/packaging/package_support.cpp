@@ -21,9 +21,12 @@ constexpr wchar_t kUpgradeCode64[] = L"{EE1CCECA-F249-4633-A77B-A8673AF58A85}";
 
 constexpr wchar_t kSampleCaption[] = L"NormDialog sample";
 
-// The vendor's packages of the fixture, as tests/packaging/vendor_product.wxs names them.
+// The vendor's packages of the fixture, as tests/packaging/vendor_product.wxs names them: built
+// from this release's bundle (family A) and from the older one's (B).
 constexpr wchar_t kVendorProduct32[] = L"{6F0D3A52-1B7C-4E29-9D61-0C2B8E4F7A32}";
 constexpr wchar_t kVendorProduct64[] = L"{6F0D3A52-1B7C-4E29-9D61-0C2B8E4F7A64}";
+constexpr wchar_t kOlderVendorProduct32[] = L"{6F0D3A52-1B7C-4E29-9D61-0C2B8E4F7B32}";
+constexpr wchar_t kOlderVendorProduct64[] = L"{6F0D3A52-1B7C-4E29-9D61-0C2B8E4F7B64}";
 
 std::wstring Environment(const wchar_t *name) {
   wchar_t value[MAX_PATH];
@@ -99,6 +102,25 @@ std::wstring VendorPackageFile(Arch arch) {
   return TestFile(std::wstring(L"packaging-tests\\vendor-") + ArchName(arch) + L".msi");
 }
 
+std::wstring OlderVendorPackageFile(Arch arch) {
+  return TestFile(std::wstring(L"packaging-tests\\older-vendor-") + ArchName(arch) + L".msi");
+}
+
+std::wstring FileVersionOf(const std::wstring &file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+  std::vector<BYTE> record(size);
+  VS_FIXEDFILEINFO *fixed = nullptr;
+  UINT length = 0;
+  if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, record.data()) ||
+      !VerQueryValueW(record.data(), L"\\", reinterpret_cast<void **>(&fixed), &length) || fixed == nullptr) {
+    return L"(no version)";
+  }
+  return std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(fixed->dwFileVersionMS)) +
+         L"." + std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L"." +
+         std::to_wstring(LOWORD(fixed->dwFileVersionLS));
+}
+
 bool VendorPackageInstalled(Arch arch) {
   return MsiQueryProductStateW(Is64(arch) ? kVendorProduct64 : kVendorProduct32) == INSTALLSTATE_DEFAULT;
 }
@@ -158,7 +180,7 @@ std::wstring InstalledVersion(const std::wstring &productCode) {
 }
 
 void RemoveInstalledProducts() {
-  for (const wchar_t *vendor : {kVendorProduct32, kVendorProduct64}) {
+  for (const wchar_t *vendor : {kVendorProduct32, kVendorProduct64, kOlderVendorProduct32, kOlderVendorProduct64}) {
     if (MsiQueryProductStateW(vendor) == INSTALLSTATE_DEFAULT) {
       Msiexec(std::wstring(L"/x ") + vendor);
     }

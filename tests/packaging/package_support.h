@@ -27,8 +27,12 @@ std::wstring OlderPackageVersion();
 // The packages of this version as a second make of the release, in another folder, gave them.
 std::wstring RemadePackageFile(Arch arch);
 
-// A vendor's package of the fixture's own, built for the bitness from the bundle's WiX fragment.
+// A vendor's package of the fixture's own, built for the bitness from the bundle's WiX fragment by
+// the bundle README's commands; and another vendor's, built the same way from the older bundle.
 std::wstring VendorPackageFile(Arch arch);
+std::wstring OlderVendorPackageFile(Arch arch);
+// "a.b.c.d" of the file's fixed version record, or "(no version)".
+std::wstring FileVersionOf(const std::wstring &file);
 
 std::wstring ProgramFilesFolderOf(Arch arch);
 std::wstring InstalledComponentFile(Arch arch); // where a package puts the file of that bitness
