@@ -8,6 +8,7 @@
 #include "win/srw_lock.h"
 #include "win/unique_handle.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -38,7 +39,7 @@ public:
       watch_.batchRead();
     return true;
   }
-  bool Stopped() const noexcept { return watch_.stop.stop_requested(); }
+  bool Stopped() const noexcept { return watch_.stop != nullptr && watch_.stop->load(); }
 
 private:
   EntryCollector &collector_;
@@ -130,7 +131,8 @@ struct listing_detail::Reading {
   const std::wstring path;
   const bool foldersOnly;
   const std::wstring pattern;
-  std::stop_source stop;
+  // Not std::stop_source: its request takes the runtime's waiter pool, a static made on first use.
+  std::atomic<bool> stopRequested{false};
   SrwLock lock;         // not std::mutex: see win/srw_lock.h
   SrwCondition changed; // a batch read, or the end
   std::size_t batches = 0;
@@ -144,7 +146,7 @@ void listing_detail::Reading::Run() noexcept {
   FolderEntries read;
   std::exception_ptr failed;
   try {
-    ReadingWatch watch{stop.get_token(),
+    ReadingWatch watch{&stopRequested,
                        [this] {
                          const std::lock_guard guard(lock);
                          return std::exchange(newMeasure, nullptr);
@@ -214,7 +216,7 @@ DWORD WINAPI FolderRead::Work(void *parameter) noexcept {
 
 FolderRead::~FolderRead() {
   windowThread_.Check();
-  reading_->stop.request_stop();
+  reading_->stopRequested = true;
 }
 
 bool FolderRead::IsFor(std::wstring_view path, bool foldersOnly, std::wstring_view pattern) const noexcept {

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -24,8 +23,8 @@ enum class FolderReading { Batches, SearchOnly };
 // What a reading asks and tells between its batches (every megabyte of records, or every few
 // thousand records of the search). Every part may be left empty.
 struct ReadingWatch {
-  // A stop requested ends the reading at its next batch, with no entries.
-  std::stop_token stop;
+  // When set, a stop requested through it ends the reading at its next batch, with no entries.
+  const std::atomic<bool> *stop = nullptr;
   // Asked after each batch and at the end until it gives a measure, which then measures the
   // names kept so far and every later one (FolderEntries::measured).
   std::function<NameMeasure()> newMeasure;

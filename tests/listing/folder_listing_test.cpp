@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -269,17 +268,17 @@ private:
 // a reading given up costs no order and no measure.
 TEST(ReadFolder, AStopRequestedEndsTheReadingAtTheNextBatch) {
   for (const FolderReading reading : {FolderReading::Batches, FolderReading::SearchOnly}) {
-    std::stop_source stop;
+    std::atomic<bool> stop{false};
     int batches = 0;
     int measures = 0;
-    const ReadingWatch watch{stop.get_token(),
+    const ReadingWatch watch{&stop,
                              [&]() -> NameMeasure {
                                ++measures;
                                return nullptr;
                              },
                              [&] {
                                ++batches;
-                               stop.request_stop();
+                               stop = true;
                              }};
     const FolderEntries read = ReadFolder(OddFolder(L"many"), false, L"*.*", EntryArrangement::Ordered, reading, watch);
     EXPECT_EQ(batches, 1);
