@@ -39,7 +39,7 @@
 namespace {
 
 constexpr UINT kPollMilliseconds = 10;
-constexpr double kRunBudget = 600; // seconds for one child
+constexpr double kRunBudget = 400; // seconds for one child
 constexpr double kItemsForOneRun = 200'000;
 
 // ---- input, as the keyboard gives it

@@ -56,7 +56,11 @@ void frmCD::LV_ItemClick(ListItem /*Item*/) {
   const ItemPaths::Joined shown =
       ItemPaths(ListedFolder()).ShownPaths(names, FilenameBoxRoom(), BusySpell::LookAtQueue);
   // With nothing selected the box shows nothing.
-  txtFilename.SetText(shown.leftOut == 0 ? shown.text : WithPathsLeftOut(shown.text, shown.leftOut));
+  if (shown.leftOut == 0) {
+    txtFilename.SetText(shown.text);
+  } else {
+    txtFilename.SetText(WithPathsLeftOut(shown.text, shown.leftOut));
+  }
 }
 
 void frmCD::cmdOpen_Click() {

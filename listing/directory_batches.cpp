@@ -7,7 +7,7 @@ constexpr std::size_t kWords = DirectoryBatches::kBatchBytes / sizeof(std::uint6
 DirectoryBatches::DirectoryBatches(HANDLE directory) : directory_(directory) {
   for (auto &buffer : buffers_)
     buffer = std::make_unique_for_overwrite<std::uint64_t[]>(kWords);
-  reader_ = std::thread([this] { Read(); });
+  reader_ = WorkerThread([this] { Read(); });
 }
 
 DirectoryBatches::~DirectoryBatches() {

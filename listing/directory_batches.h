@@ -2,6 +2,7 @@
 
 #include "listing/queue_look.h"
 #include "win/srw_lock.h"
+#include "win/worker_thread.h"
 
 #include <windows.h>
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 // Reads a folder's records through a handle to it (GetFileInformationByHandleEx, a megabyte of
 // FILE_FULL_DIR_INFO records per call) on a thread of its own, a few batches ahead of the caller: the
@@ -46,5 +46,5 @@ private:
   DWORD error_ = 0;
   bool ended_ = false;
   bool stopping_ = false;
-  std::thread reader_; // started once the rest is set up
+  WorkerThread reader_; // started once the rest is set up
 };

@@ -5,6 +5,7 @@
 #include "listing/name_measure.h"
 #include "listing/queue_look.h"
 #include "win/srw_lock.h"
+#include "win/worker_thread.h"
 
 #include <atomic>
 #include <cstddef>
@@ -13,7 +14,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 // How a folder is read: through a handle to the folder in batches of about a megabyte, falling
 // back to the find-file search where the file system refuses that (some network redirectors and
@@ -76,6 +76,6 @@ private:
   std::exception_ptr failure_;
   NameMeasure newMeasure_;
   FolderEntries entries_;
-  std::thread worker_; // last: it starts once the rest is set up
+  WorkerThread worker_; // last: it starts once the rest is set up
   static inline std::atomic<std::size_t> started_{0};
 };

@@ -37,8 +37,9 @@ BOOL CALLBACK LoadCommonControls(PINIT_ONCE, PVOID, PVOID *) noexcept {
     const ToolkitControlsScope toolkitControls;
     library = LoadFromSystemFolder(L"comctl32.dll");
   } catch (const std::exception &) {
-    // The context could not be made or activated; the last error says why.
-    return FALSE;
+    // A module without the toolkit's manifest (a test program) takes the common controls of its
+    // process's own context, as an import of them would.
+    library = LoadFromSystemFolder(L"comctl32.dll");
   }
   CommonControlsFunctions &found = commonControls;
   const bool complete = library != nullptr && Resolve(library, "InitCommonControlsEx", found.InitCommonControlsEx) &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/toolkit/control.h"
+#include "dialog/toolkit/window_text.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,11 @@ class TextBox : public Control {
 public:
   void Create(ControlParent &parent, const ControlPlace &place);
   std::wstring Text() const { return WindowText(); }
-  void SetText(std::wstring_view text) const { SetWindowTextOf(text); }
+  // Taken as it is, without a copy: the paths of a whole huge folder are hundreds of megabytes.
+  void SetText(const std::wstring &text) const {
+    if (hWnd() != nullptr)
+      SetTextOf(hWnd(), text);
+  }
 };
 
 // A label: text that wraps within its box and takes no focus. An "&" in its caption marks its

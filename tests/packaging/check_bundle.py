@@ -476,9 +476,11 @@ for release_bundle, release_version in ((bundle, version), (os.path.join(older_r
           "msiexec /i NormDialog-%s-x64.msi" % release_version in readme,
           release_version + ": the README's examples do not name the release's version")
 
-# The changelog dates every version, this one included.
+# The changelog dates every version, this one included; changes made since the last release gather
+# under "Unreleased", above every version.
 headings = re.findall(r"^## (.*)$", open(os.path.join(root, "CHANGELOG.md")).read(), re.MULTILINE)
-check(headings and all(re.fullmatch(r"\d+\.\d+\.\d+ - \d{4}-\d{2}-\d{2}", heading) for heading in headings),
+versions = headings[1:] if headings[:1] == ["Unreleased"] else headings
+check(versions and all(re.fullmatch(r"\d+\.\d+\.\d+ - \d{4}-\d{2}-\d{2}", heading) for heading in versions),
       "CHANGELOG.md: a version without its release date: " + str(headings))
 check(any(heading.startswith(version + " - ") for heading in headings), "CHANGELOG.md has no entry for " + version)
 
