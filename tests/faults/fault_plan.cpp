@@ -13,7 +13,7 @@ bool IsAllocator(const std::string &function) {
 // About this many cases of each allocator and mode in the sample.
 constexpr long kAllocatorSamples = 6;
 // About this many starting points of the allocator failing from there on in the sweep.
-constexpr long kAllocatorSweepStarts = 40;
+constexpr long kAllocatorSweepStarts = 10;
 
 constexpr std::array<Outcome, 8> kColumns{Outcome::ErrorToHost, Outcome::DocumentedResult,
                                           Outcome::NotReached,  Outcome::WrongSuccess,

@@ -29,34 +29,9 @@ struct KnownFailure {
   const char *what;
 };
 
-const std::vector<Scenario> kShowOpen{Scenario::ShowOpenByOpen, Scenario::ShowOpenByCancel,
-                                      Scenario::ShowOpenByCloseBox};
-const std::vector<Scenario> kEvery{Scenario::Creation,           Scenario::ShowOpenByOpen, Scenario::ShowOpenByCancel,
-                                   Scenario::ShowOpenByCloseBox, Scenario::Register,       Scenario::Unregister};
-
 const std::vector<KnownFailure> &AwaitingMends() {
-  static const std::vector<KnownFailure> known{
-      {kEvery, "malloc", FaultMode::FromNthOn, 1, kAny, "memory refused from then on: stack overflow or a hang"},
-      {{Scenario::Creation}, "calloc", FaultMode::Once, 1, 4, "access violation in the thread runtime"},
-      {{Scenario::Creation}, "calloc", FaultMode::FromNthOn, 1, kAny, "access violation in the thread runtime"},
-      {{Scenario::Creation}, "malloc", FaultMode::Once, 7, 7, "abort(): an exception meets a noexcept boundary"},
-      {{Scenario::Creation}, "DuplicateHandle", FaultMode::Once, 1, 1, "abort() in a function-local static"},
-      {{Scenario::Creation}, "TlsSetValue", FaultMode::Once, 1, 1, "abort() in a function-local static"},
-      {kShowOpen, "SetWindowLongPtrW", FaultMode::Once, 1, 1, "a dead dialog; ShowOpen never returns"},
-      {kShowOpen, "SetWindowLongW", FaultMode::Once, 1, 1, "a dead dialog; ShowOpen never returns"},
-      {kShowOpen, "GetHandleInformation", FaultMode::Once, 1, 1, "abort(): the reading thread's join fails"},
-      {kShowOpen, "ResumeThread", FaultMode::Once, 1, 1, "ShowOpen never returns: a thread never started"},
-      {kShowOpen, "SetEvent", FaultMode::Once, 1, 1, "ShowOpen never returns (32-bit, closed by Cancel)"},
-      {kShowOpen, "WaitForSingleObject", FaultMode::Once, 1, 1, "abort(): a wait of the thread runtime fails"},
-      {kShowOpen, "GetMessageW", FaultMode::Once, 1, 1, "S_OK with Cancelled False and no names"},
-      {{Scenario::Unregister},
-       "StringFromGUID2",
-       FaultMode::Once,
-       1,
-       1,
-       "S_OK, with the class left or the whole CLSID key removed"},
-      {{Scenario::Unregister}, "IsWow64Process", FaultMode::Once, 1, 1, "S_OK with the class left (32-bit)"},
-  };
+  // None now: the resource-failure cases found when the harness came are mended.
+  static const std::vector<KnownFailure> known{};
   return known;
 }
 
