@@ -32,7 +32,8 @@ public:
   // Sets the calling thread's value; throws HResultError when the system has no slot, or no room
   // for this thread's value.
   void Set(void *value) {
-    CheckWin32(InitOnceExecuteOnce(&made_, &ThreadSlot::MakeSlot, this, nullptr) != FALSE, "TlsAlloc");
+    if (index_.load(std::memory_order_acquire) == TLS_OUT_OF_INDEXES)
+      CheckWin32(InitOnceExecuteOnce(&made_, &ThreadSlot::MakeSlot, this, nullptr) != FALSE, "TlsAlloc");
     CheckWin32(TlsSetValue(index_.load(std::memory_order_acquire), value) != FALSE, "TlsSetValue");
   }
 

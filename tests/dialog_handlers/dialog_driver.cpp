@@ -30,6 +30,40 @@ BOOL CALLBACK FindFormWindow(HWND window, LPARAM found) {
   return TRUE;
 }
 
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+  Run &run = *currentRun;
+  const DWORD now = GetTickCount();
+  const DialogWindows windows = FindDialog();
+  if (windows.form == nullptr) {
+    return; // not shown yet, or already closing
+  }
+  if (now - run.started > run.limit) {
+    ADD_FAILURE() << "the dialog was still open after " << run.limit << " ms (step " << run.next << ")";
+    run.closedByDriver = true;
+    CloseWithCloseBox(windows.form);
+    return;
+  }
+  if (run.next < run.steps.size()) {
+    const DialogStep step = run.steps[run.next];
+    if (step(windows)) {
+      ++run.next;
+      run.lastStepAt = GetTickCount();
+    }
+  } else if (now - run.lastStepAt > 3000 && !run.closedByDriver) {
+    ADD_FAILURE() << "the dialog stayed open after its last step";
+    run.closedByDriver = true;
+    CloseWithCloseBox(windows.form);
+  }
+}
+
+LPARAM PointParameter(POINT point) { return MAKELPARAM(point.x, point.y); }
+
+POINT ItemPoint(HWND list, int position) {
+  const RECT rect = ItemRect(list, position, LVIR_LABEL);
+  return POINT{rect.left + 4, (rect.top + rect.bottom) / 2};
+}
+} // namespace
+
 DialogWindows FindDialog() {
   DialogWindows windows;
   EnumThreadWindows(GetCurrentThreadId(), FindFormWindow, reinterpret_cast<LPARAM>(&windows.form));
@@ -70,40 +104,6 @@ DialogWindows FindDialog() {
   }
   return windows;
 }
-
-void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
-  Run &run = *currentRun;
-  const DWORD now = GetTickCount();
-  const DialogWindows windows = FindDialog();
-  if (windows.form == nullptr) {
-    return; // not shown yet, or already closing
-  }
-  if (now - run.started > run.limit) {
-    ADD_FAILURE() << "the dialog was still open after " << run.limit << " ms (step " << run.next << ")";
-    run.closedByDriver = true;
-    CloseWithCloseBox(windows.form);
-    return;
-  }
-  if (run.next < run.steps.size()) {
-    const DialogStep step = run.steps[run.next];
-    if (step(windows)) {
-      ++run.next;
-      run.lastStepAt = GetTickCount();
-    }
-  } else if (now - run.lastStepAt > 3000 && !run.closedByDriver) {
-    ADD_FAILURE() << "the dialog stayed open after its last step";
-    run.closedByDriver = true;
-    CloseWithCloseBox(windows.form);
-  }
-}
-
-LPARAM PointParameter(POINT point) { return MAKELPARAM(point.x, point.y); }
-
-POINT ItemPoint(HWND list, int position) {
-  const RECT rect = ItemRect(list, position, LVIR_LABEL);
-  return POINT{rect.left + 4, (rect.top + rect.bottom) / 2};
-}
-} // namespace
 
 RECT ItemRect(HWND list, int position, int portion) {
   RECT rect{};

@@ -25,6 +25,9 @@ struct DialogWindows {
   HWND cmdOpen = nullptr;
 };
 
+// The dialog the calling thread shows, when it shows one (form is null otherwise).
+DialogWindows FindDialog();
+
 // One step of a run: it returns false to be run again at the next tick (to wait for something).
 using DialogStep = std::function<bool(const DialogWindows &)>;
 

@@ -6,14 +6,15 @@ page too. A text kept in one place is mended in one place; the front page stays 
 
 packaging/README.md is the release bundle's README: its links are read from the bundle's root,
 which holds the documents at the paths the tree's root does. The reference and the users' README
-name the bundle's folders (x86/, samples/...), so their backticked paths are not checked."""
+name the bundle's folders (x86/, samples/...) throughout, so their backticked paths are not
+checked, nor any page's path in one of the bundle's own folders."""
 import collections
 import os
 import re
 import sys
 
-# Backticked paths that name the release bundle's folders, not the tree's.
-BUNDLE_PATHS = {"x86/", "x64/", "include/Vostrel.h", "samples/", "wix/"}
+# The release bundle's own folders: a backticked path in them names the bundle's file, not the tree's.
+BUNDLE_FOLDERS = ("x86/", "x64/", "include/", "samples/", "wix/")
 PATH_ENDINGS = re.compile(r"(\.(cpp|h|sh|py|md|vbs|js|cmake|txt|png|bmp|rc|idl|manifest|wxs|cmd|yml)|/)$")
 # Shorter texts are too common to mean anything when they stand twice (a table's header, "Windows.").
 SHORTEST_PARAGRAPH = 40
@@ -61,7 +62,7 @@ def path_failures(root, page, text):
         token = token.rstrip(",.:;")
         if any(mark in token for mark in "<*{$") or "/" not in token or not re.match(r"[\w.]", token):
             continue
-        if not PATH_ENDINGS.search(token) or token.startswith("build/") or token in BUNDLE_PATHS:
+        if not PATH_ENDINGS.search(token) or token.startswith(("build/",) + BUNDLE_FOLDERS):
             continue
         if not os.path.exists(os.path.join(root, token)):
             yield f"{page}: `{token}` is no file or folder of the tree"

@@ -22,7 +22,7 @@ programs=(tests/win/win_tests tests/helpers/helper_tests tests/listing/listing_t
   tests/registration/component_file_tests tests/dialog_handlers/navigation_steps_test tests/dialog/dialog_tests
   tests/toolkit/toolkit_tests tests/hosts/host_tests tests/dialog_handlers/show_open_tests
   tests/dialog_handlers/listing_host_tests tests/hosts/registered_host_tests tests/dialog_handlers/hostile_host_tests
-  tests/registration/registration_tests)
+  tests/registration/registration_tests tests/faults/fault_tests tests/faults/registration_fault_tests)
 helpers=(registration/Vostrel.ocx tests/win/module_test_library.dll tests/dialog_handlers/record_open.exe
   demo/dialog_autopilot.exe tests/hosts/watch_message_boxes.exe)
 # Every program a CTest entry of the builds runs is in the kit: a new test program is not left out.
@@ -66,7 +66,7 @@ cp "$build/dist/NormDialog-$version"-x*.msi "$kit/x64/dist/"
 cp -r "$build/dist/NormDialog-$version/samples" "$kit/x64/dist/NormDialog-$version/"
 cp "$packages/older/NormDialog-$older"-x*.msi "$kit/x64/packaging-tests/older/"
 cp "$packages/again/NormDialog-$version"-x*.msi "$kit/x64/packaging-tests/again/"
-cp "$packages"/vendor-x*.msi "$kit/x64/packaging-tests/"
+cp "$packages"/*.msi "$kit/x64/packaging-tests/"
 for sample in sample-x86 sample-x64 sample-x86-registration-free sample-x64-registration-free \
   "older-sample-x86-registration-free" "older-sample-x64-registration-free"; do
   mkdir -p "$kit/x64/packaging-tests/$sample"

@@ -12,7 +12,7 @@ constexpr wchar_t kPointerCases[] = POINTER_CASES;
 
 // Programs every case of which registers, installs or writes the classes root.
 constexpr const wchar_t *kRegistryPrograms[] = {L"registered_host_tests", L"hostile_host_tests", L"registration_tests",
-                                                L"installer_package_tests"};
+                                                L"installer_package_tests", L"registration_fault_tests"};
 
 // Twins in the folders "twins" and "case".
 constexpr wchar_t kTwinCases[] = L"OddFoldersTest.NamesDifferingOnlyInLetterCase*:"
