@@ -8,9 +8,13 @@
 #include "win/srw_lock.h"
 #include "win/unique_handle.h"
 
+#include <process.h>
+
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -191,19 +195,22 @@ FolderRead::FolderRead(std::wstring path, bool foldersOnly, std::wstring pattern
                                 &start->module) != FALSE,
              "GetModuleHandleExW");
   ++working_;
-  const UniqueKernelHandle worker(CreateThread(nullptr, 0, &FolderRead::Work, start.get(), 0, nullptr));
+  // The C runtime's own start, so that its per-thread data is the thread's from the first call.
+  const UniqueKernelHandle worker(
+      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &FolderRead::Work, start.get(), 0, nullptr)));
   if (!worker) {
-    const DWORD error = GetLastError();
+    // The C runtime says why in errno: EAGAIN, no resources for a thread.
+    const int error = errno;
     --working_;
     FreeLibrary(start->module);
-    SetLastError(error);
-    CheckWin32(false, "CreateThread");
+    throw HResultError(error == EAGAIN || error == ENOMEM ? E_OUTOFMEMORY : E_FAIL,
+                       "_beginthreadex failed, errno " + std::to_string(error));
   }
   static_cast<void>(start.release()); // the worker frees it
   ++started_;
 }
 
-DWORD WINAPI FolderRead::Work(void *parameter) noexcept {
+unsigned __stdcall FolderRead::Work(void *parameter) noexcept {
   HMODULE module = nullptr;
   {
     const std::unique_ptr<WorkerStart> start(static_cast<WorkerStart *>(parameter));

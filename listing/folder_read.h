@@ -77,7 +77,7 @@ public:
   FolderEntries Take(const QueueLook &look);
 
 private:
-  static DWORD WINAPI Work(void *start) noexcept;
+  static unsigned __stdcall Work(void *start) noexcept;
 
   std::shared_ptr<listing_detail::Reading> reading_;
   ThreadCheck windowThread_;
