@@ -59,5 +59,12 @@ code=0
 wine cmd /c run-tests.cmd "${options[@]}" >"$run/output.txt" 2>"$run/logs/wine-stderr.txt" </dev/null || code=$?
 tr -d '\r' <"$run/output.txt"
 cp -r "$WINEPREFIX/drive_c/$kit/results" "$run/results" 2>/dev/null || echo "test-kit: the kit wrote no results" >&2
+# The runner removes its registrations, whatever the cases did: nothing of the control is left.
+for view in 64 32; do
+  if wine reg query 'HKLM\Software\Classes\Vostrel.NormDialog' /reg:$view >/dev/null 2>&1 </dev/null; then
+    echo "test-kit: the run left Vostrel.NormDialog registered ($view-bit view)" >&2
+    [ "$code" -ne 0 ] || code=1
+  fi
+done
 echo "== test-kit: run-tests.cmd exit code $code, $(($(date +%s) - start)) s in all"
 exit "$code"

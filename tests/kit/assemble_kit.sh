@@ -66,7 +66,7 @@ cp "$build/dist/NormDialog-$version"-x*.msi "$kit/x64/dist/"
 cp -r "$build/dist/NormDialog-$version/samples" "$kit/x64/dist/NormDialog-$version/"
 cp "$packages/older/NormDialog-$older"-x*.msi "$kit/x64/packaging-tests/older/"
 cp "$packages/again/NormDialog-$version"-x*.msi "$kit/x64/packaging-tests/again/"
-cp "$packages"/vendor-x*.msi "$kit/x64/packaging-tests/"
+cp "$packages"/*.msi "$kit/x64/packaging-tests/"
 for sample in sample-x86 sample-x64 sample-x86-registration-free sample-x64-registration-free \
   "older-sample-x86-registration-free" "older-sample-x64-registration-free"; do
   mkdir -p "$kit/x64/packaging-tests/$sample"

@@ -9,6 +9,7 @@
 #include "tests/kit/kit_run.h"
 #include "tests/kit/made_folders.h"
 #include "tests/support/test_files.h"
+#include "win/unique_handle.h"
 
 #include <windows.h>
 
@@ -125,6 +126,36 @@ std::wstring MakeCc6Hosts(const KitSettings &settings) {
     }
   }
   return L"";
+}
+
+// Both script hosts run once before the cases: the first run of each registers its own type
+// library (under Wine, in a new prefix), which the installer tests would take for a package's
+// leftover. On Windows it is registered already and this changes nothing.
+CaseResult StartBothScriptHostsOnce(const KitSettings &settings) {
+  CaseResult result{L"kit", L"StartBothScriptHostsOnce", Outcome::Passed, 0, L"", ""};
+  const std::wstring script = settings.workFolder + L"\\nothing.vbs";
+  const UniqueFileHandle file(
+      CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  if (!file || WriteFile(file.get(), "WScript.Quit 0\r\n", 16, &written, nullptr) == FALSE) {
+    return {L"kit", L"StartBothScriptHostsOnce", Outcome::Failed, 0, L"cannot write " + script, ""};
+  }
+  wchar_t system[MAX_PATH];
+  wchar_t system32[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  GetSystemWow64DirectoryW(system32, MAX_PATH);
+  for (const wchar_t *folder : {system, system32}) {
+    std::wstring command = L"\"";
+    command.append(folder).append(L"\\cscript.exe\" //nologo \"").append(script).append(L"\"");
+    const CaseProcessResult run = RunCaseProcess(command, settings.workFolder, {}, 60000, settings.stopEvent);
+    result.seconds += run.seconds;
+    if (!run.finished || run.exitCode != 0) {
+      result.outcome = Outcome::Failed;
+      result.reason += command + L": " + (run.started ? L"exit code " + std::to_wstring(run.exitCode) : run.problem);
+      result.output += run.output;
+    }
+  }
+  return result;
 }
 
 struct Options {
@@ -251,6 +282,8 @@ int wmain(int argc, wchar_t **argv) {
   Say(L"Running " + std::to_wstring(cases.size()) + L" cases, " + std::to_wstring(options.jobs) +
       L" at a time where they may run side by side.");
 
+  results.push_back(StartBothScriptHostsOnce(settings));
+  Report(results.back());
   Registrations registrations(settings.kitFolder);
   results.push_back(registrations.Register());
   Report(results.back());
