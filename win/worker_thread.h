@@ -32,7 +32,7 @@ public:
       throw HResultError(error == EAGAIN || error == ENOMEM ? E_OUTOFMEMORY : E_FAIL,
                          "_beginthreadex failed, errno " + std::to_string(error));
     }
-    owned.release(); // the thread's now
+    static_cast<void>(owned.release()); // the thread owns the work now
     thread_.reset(reinterpret_cast<HANDLE>(handle));
   }
   WorkerThread(WorkerThread &&) noexcept = default;
