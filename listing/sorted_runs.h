@@ -3,6 +3,7 @@
 #include "listing/bounded_quicksort.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -25,14 +26,17 @@ public:
   template <class Less> void EndBatch(const Less &less) {
     const std::size_t begin = batchStart_;
     const std::size_t end = items_.size();
+    assert(begin <= end && "items are only added between two batches' ends");
     batchStart_ = end;
     if (begin == end)
       return;
     const std::span<T> batch(items_.data() + begin, end - begin);
     if (!std::is_sorted(batch.begin(), batch.end(), less))
       BoundedQuicksort(batch, less, bounded_quicksort::DepthLimitFor(batch.size()));
+    assert(std::is_sorted(batch.begin(), batch.end(), less));
     if (runStarts_.empty() || less(batch.front(), items_[begin - 1]))
       runStarts_.push_back(begin);
+    assert(runStarts_.front() == 0 && "the first run starts at the first item");
     while (runStarts_.size() >= 2 && end - runStarts_.back() >= runStarts_.back() - runStarts_[runStarts_.size() - 2])
       MergeLastTwo(less);
   }
@@ -45,12 +49,16 @@ public:
   }
 
 private:
-  // The last run into the one before it, through a buffer as long as the last.
+  // The last run into the one before it, through a buffer as long as the last. Both runs are
+  // in order, each up to the next run's start or the end, and neither is empty.
   template <class Less> void MergeLastTwo(const Less &less) {
+    assert(runStarts_.size() >= 2);
     const std::size_t middle = runStarts_.back();
     runStarts_.pop_back();
     const std::size_t first = runStarts_.back();
     const auto begin = items_.begin();
+    assert(first < middle && middle < items_.size());
+    assert(std::is_sorted(begin + first, begin + middle, less) && std::is_sorted(begin + middle, items_.end(), less));
     if (!less(items_[middle], items_[middle - 1]))
       return; // already in order across the seam
     buffer_.assign(begin + middle, items_.end());

@@ -2,8 +2,8 @@
 # Runs the benchmarks for the 32- and 64-bit builds under Wine and prints their tables: the huge
 # folders (ours against both floors, peak memory, the longest unanswered stretch, the close),
 # selecting every item of them (Ctrl+A, Shift+End and Open, against a bare list and edit box), the
-# opening on 200 entries against a bare window, and the listing's order on sorted and shuffled
-# names:
+# host destroying the dialog 0.5 s into the first listing of the largest folder, the opening on
+# 200 entries against a bare window, and the listing's order on sorted and shuffled names:
 #   scripts/bench.sh [--no-system-dialogs] [FILE-COUNT...]     (default: 10000 100000 1000000)
 # The folders are made once under <build>/bench-folders and kept for later runs (remove the one
 # of a million files when done). The benchmark is not part of the test run.
@@ -27,7 +27,7 @@ budget=${NORMDIALOG_BENCH_BUDGET:-240}
 "$root/scripts/install-packages.sh"
 "$root/scripts/build.sh" win32 win64
 for flavour in win32 win64; do
-  for program in huge_folder_bench selection_bench open_bench sort_bench; do
+  for program in huge_folder_bench selection_bench destroy_bench open_bench sort_bench; do
     [ -f "$build/$flavour/bench/$program.exe" ] || { echo "missing $flavour $program" >&2; exit 1; }
   done
 done
@@ -60,6 +60,13 @@ for flavour in win32 win64; do
   "${loader[$flavour]}" "$build/$flavour/bench/selection_bench.exe" "${folders[@]}" \
     2> >(grep -v --line-buffered 'FS volume label and serial are not available' >&2) </dev/null |
     tee "$build/logs/selection-bench-$flavour.txt" || status=1
+done
+for flavour in win32 win64; do
+  echo
+  echo "== $flavour: the dialog destroyed during its first listing (also in $build/logs/destroy-bench-$flavour.txt)"
+  "${loader[$flavour]}" "$build/$flavour/bench/destroy_bench.exe" --runs=3 "${folders[-1]}" \
+    2> >(grep -v --line-buffered 'FS volume label and serial are not available' >&2) </dev/null |
+    tee "$build/logs/destroy-bench-$flavour.txt" || status=1
 done
 for flavour in win32 win64; do
   echo

@@ -75,6 +75,7 @@ Form::~Form() {
 }
 
 void Form::LoadWindow() {
+  windowThread_.Check();
   if (state_ != FormState::Unloaded)
     return;
   const ToolkitControlsScope controls;
@@ -109,6 +110,7 @@ void Form::LoadWindow() {
 }
 
 void Form::ShowModal(HWND owner) {
+  windowThread_.Check();
   const auto keepAlive = KeepAlive();
   if (modalShowRunning_)
     return;

@@ -4,6 +4,7 @@
 #include "dialog/toolkit/form_class.h"
 #include "dialog/toolkit/key_events.h"
 #include "dialog/toolkit/modal_loop.h"
+#include "win/thread_check.h"
 #include "win/unique_handle.h"
 
 #include <windows.h>
@@ -152,6 +153,8 @@ private:
   void LayOutAtDpi(int dpi, const RECT &suggested);
 
   FormDesign design_;
+  // The thread that made the form: its window, its loop and its handlers are that thread's.
+  ThreadCheck windowThread_;
   HWND window_ = nullptr;
   HWND owner_ = nullptr;
   FormState state_ = FormState::Unloaded;

@@ -17,6 +17,7 @@ bool Form::UnloadWindow() {
 }
 
 bool Form::RunUnload(UnloadCause unloadMode) {
+  windowThread_.Check();
   // Busy work holds the form: a close that comes meanwhile waits for it (held_input.h), and an
   // unload from code is refused.
   if (state_ != FormState::Loaded || BusySpell::Running())

@@ -306,6 +306,7 @@ bool CannotFail(std::string_view name) {
                                                   "DispatchMessageW",
                                                   "EnableWindow",
                                                   "EnterCriticalSection",
+                                                  "FreeLibraryAndExitThread", // a thread's end: it does not return
                                                   "GetCurrentProcess",
                                                   "GetCurrentProcessId",
                                                   "GetCurrentThread",

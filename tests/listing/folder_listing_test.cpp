@@ -76,7 +76,7 @@ TEST_F(DataFolder, NothingToListGivesNoEntries) {
   const std::wstring empty = folder.AddFolder(L"Empty");
   for (const std::wstring &path : {empty, At(L"missing"), At(L"song.mp3"), At(L"Music\\nothing\\deeper")}) {
     for (const FolderReading reading : {FolderReading::Batches, FolderReading::SearchOnly})
-      EXPECT_EQ(ListFolder(path, false, L"*.*", nullptr, reading), Entries{}) << Printable(path);
+      EXPECT_EQ(ListFolder(path, false, L"*.*", reading), Entries{}) << Printable(path);
   }
 }
 
@@ -131,24 +131,23 @@ TEST(ListFolder, RootsAndTheEmptyPathHaveNoDotEntries) {
   EXPECT_NE(std::find(currentRoot.begin(), currentRoot.end(), L"<\\windows>"), currentRoot.end());
 }
 
-Entries ListBothWays(const std::wstring &path, const std::wstring &pattern, int &batchLooks) {
-  batchLooks = 0;
-  const Entries batches = ListFolder(
-      path, false, pattern, [&] { ++batchLooks; }, FolderReading::Batches);
-  const Entries search = ListFolder(path, false, pattern, nullptr, FolderReading::SearchOnly);
+Entries ListBothWays(const std::wstring &path, const std::wstring &pattern, int &batchesRead) {
+  batchesRead = 0;
+  const Entries batches = ListFolder(path, false, pattern, FolderReading::Batches, [&] { ++batchesRead; });
+  const Entries search = ListFolder(path, false, pattern, FolderReading::SearchOnly);
   EXPECT_EQ(batches, search) << "the same entries in the same order, " << Printable(path);
   return batches;
 }
 
 TEST(ListFolder, BatchesAndTheSearchGiveTheSameEntriesOnRealFolders) {
-  int looks = 0;
+  int batches = 0;
   const std::wstring twins = OddFolder(L"twins");
-  EXPECT_EQ(Sorted(ListBothWays(twins, L"*.*", looks)),
+  EXPECT_EQ(Sorted(ListBothWays(twins, L"*.*", batches)),
             Sorted({L"<" + twins + L"\\Case>", L"<" + twins + L"\\CASE>", twins + L"\\a.txt", twins + L"\\A.TXT"}));
   const std::wstring ends = OddFolder(L"ends");
-  EXPECT_EQ(Sorted(ListBothWays(ends, L"*.*", looks)),
+  EXPECT_EQ(Sorted(ListBothWays(ends, L"*.*", batches)),
             Sorted({L"<" + ends + L"\\folder.>", ends + L"\\dot.", ends + L"\\space "}));
-  EXPECT_EQ(ListBothWays(ends + L"\\folder.", L"*.*", looks), Entries{ends + L"\\folder.\\inside.txt"});
+  EXPECT_EQ(ListBothWays(ends + L"\\folder.", L"*.*", batches), Entries{ends + L"\\folder.\\inside.txt"});
 
   TempFolder temp;
   std::wstring deep = temp.Path();
@@ -158,19 +157,18 @@ TEST(ListFolder, BatchesAndTheSearchGiveTheSameEntriesOnRealFolders) {
   }
   ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep + L"\\inner").c_str(), nullptr));
   ASSERT_TRUE(CreateEmptyFile(L"\\\\?\\" + deep + L"\\file.txt"));
-  EXPECT_EQ(Sorted(ListBothWays(deep, L"*.TXT", looks)), Sorted({L"<" + deep + L"\\inner>", deep + L"\\file.txt"}));
+  EXPECT_EQ(Sorted(ListBothWays(deep, L"*.TXT", batches)), Sorted({L"<" + deep + L"\\inner>", deep + L"\\file.txt"}));
 
-  const Entries many = ListBothWays(OddFolder(L"many"), L"*.TXT", looks);
+  const Entries many = ListBothWays(OddFolder(L"many"), L"*.TXT", batches);
   EXPECT_EQ(many.size(), 5000u);
-  EXPECT_GE(looks, 3) << "a look at the queue after each batch of a megabyte";
+  EXPECT_GE(batches, 3) << "a batch per megabyte of records";
 }
 
-TEST(ListFolder, TheSearchLooksAtTheQueueEveryFewThousandRecords) {
-  int looks = 0;
-  const Entries many = ListFolder(
-      OddFolder(L"many"), true, L"*.*", [&] { ++looks; }, FolderReading::SearchOnly);
+TEST(ListFolder, TheSearchEndsABatchEveryFewThousandRecords) {
+  int batches = 0;
+  const Entries many = ListFolder(OddFolder(L"many"), true, L"*.*", FolderReading::SearchOnly, [&] { ++batches; });
   EXPECT_TRUE(many.empty());
-  EXPECT_GE(looks, 1) << "a look after 4,096 records, and while the first call reads the folder";
+  EXPECT_GE(batches, 1) << "a batch after 4,096 records";
 }
 
 // The handles of this process open on files and folders, found by asking the system about every
@@ -266,44 +264,107 @@ private:
   std::thread watch_;
 };
 
-// A reading given up while the search's first call reads the folder (the dialog's window destroyed
-// meanwhile) leaves no search handle open once the call has ended.
-TEST(ListFolder, GivenUpDuringTheSearchsFirstCallLeavesNoHandle) {
+// A stop requested ends a reading at the batch's end, whichever way it reads, with no entries:
+// a reading given up costs no order and no measure.
+TEST(ReadFolder, AStopRequestedEndsTheReadingAtTheNextBatch) {
+  for (const FolderReading reading : {FolderReading::Batches, FolderReading::SearchOnly}) {
+    std::atomic<bool> stop{false};
+    int batches = 0;
+    int measures = 0;
+    const ReadingWatch watch{&stop,
+                             [&]() -> NameMeasure {
+                               ++measures;
+                               return nullptr;
+                             },
+                             [&] {
+                               ++batches;
+                               stop = true;
+                             }};
+    const FolderEntries read = ReadFolder(OddFolder(L"many"), false, L"*.*", EntryArrangement::Ordered, reading, watch);
+    EXPECT_EQ(batches, 1);
+    EXPECT_EQ(measures, 1) << "asked after the first batch only";
+    EXPECT_TRUE(read.entries.empty());
+  }
+}
+
+// Waits up to five seconds for every worker to end.
+bool WorkersEnd() {
+  for (int waited = 0; waited < 5000 && FolderRead::Working() != 0; waited += 10)
+    Sleep(10);
+  return FolderRead::Working() == 0;
+}
+
+// A reading given up while the system's first call reads the folder (the dialog's window
+// destroyed meanwhile) does not wait for that call: the worker ends on its own once the call
+// returns, and leaves no handle behind.
+TEST(FolderRead, GivenUpWhileTheSystemReadsTheFolderEndsOnItsOwn) {
+  ASSERT_TRUE(WorkersEnd());
   TempFolder small;
   small.AddFile(L"a.txt");
-  // True once a reading was given up from a look while its first call waited. On a busy machine
-  // the probe may be slow to run and the hold not be one: the call then ends without a look, and
-  // the reading is tried again.
-  const auto giveUpWhileHeld = [&] {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      FolderReadingsHeld held(OddFolder(L"long-listing"));
-      if (!held.Held())
-        continue;
-      struct GivenUp {};
-      bool looked = false;
-      try {
-        ListFolder(
-            small.Path(), false, L"*.*",
-            [&] {
-              looked = true;
-              held.Release();
-              throw GivenUp{};
-            },
-            FolderReading::SearchOnly);
-      } catch (const GivenUp &) {
-      }
-      if (looked)
-        return true;
-    }
-    return false;
-  };
   const std::size_t before = OpenFileHandles();
-  for (int round = 0; round < 3; ++round)
-    ASSERT_TRUE(giveUpWhileHeld()) << "no search's first call waited for the held reading";
+  // On a busy machine the hold may not be one, or the watch may end it before the reading is
+  // given up: the round proves nothing then, and is tried again.
+  int heldRounds = 0;
+  for (int attempt = 0; attempt < 10 && heldRounds < 3; ++attempt) {
+    FolderReadingsHeld held(OddFolder(L"long-listing"));
+    if (!held.Held())
+      continue;
+    {
+      const FolderRead read(small.Path(), false, L"*.*");
+      Sleep(20); // the worker into its first call, where the hold keeps it
+    }
+    const bool stillHeld = held.Held();
+    const std::size_t working = FolderRead::Working();
+    held.Release();
+    if (!stillHeld)
+      continue;
+    ++heldRounds;
+    EXPECT_EQ(working, 1u) << "given up while its worker waited in the system's call, without waiting for it";
+  }
+  ASSERT_GE(heldRounds, 1) << "no reading was given up while the system held its first call";
+  ASSERT_TRUE(WorkersEnd());
   EXPECT_EQ(OpenFileHandles(), before);
 }
 
-// The dialog's reading on its own thread gives ListFolder's entries in SortEntries' order, with
+// A worker given up holds the module whose code it runs: the file stays loaded past its last
+// FreeLibrary until the worker ends, and goes then.
+TEST(FolderRead, AWorkerGivenUpKeepsItsModuleLoadedUntilItEnds) {
+  ASSERT_TRUE(WorkersEnd());
+  TempFolder small;
+  small.AddFile(L"a.txt");
+  const std::wstring library = ProgramFolder() + L"\\reading_library.dll";
+  int heldRounds = 0;
+  for (int attempt = 0; attempt < 10 && heldRounds < 2; ++attempt) {
+    FolderReadingsHeld held(OddFolder(L"long-listing"));
+    if (!held.Held())
+      continue;
+    const HMODULE loaded = LoadLibraryW(library.c_str());
+    ASSERT_NE(loaded, nullptr) << Printable(library);
+    using Start = BOOL(__cdecl *)(const wchar_t *);
+    const auto start =
+        reinterpret_cast<Start>(reinterpret_cast<void *>(GetProcAddress(loaded, "StartAndGiveUpReading")));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start(small.Path().c_str()));
+    ASSERT_TRUE(FreeLibrary(loaded));
+    const bool stillHeld = held.Held();
+    const bool loadedAfterFree = GetModuleHandleW(library.c_str()) != nullptr;
+    held.Release();
+    bool unloaded = false;
+    for (int waited = 0; waited < 5000 && !unloaded; waited += 10) {
+      unloaded = GetModuleHandleW(library.c_str()) == nullptr;
+      if (!unloaded)
+        Sleep(10);
+    }
+    EXPECT_TRUE(unloaded) << "the worker's end frees the library";
+    if (!stillHeld)
+      continue; // the watch let the worker go before the library was freed: no proof
+    ++heldRounds;
+    EXPECT_TRUE(loadedAfterFree) << "freed while its worker still ran";
+  }
+  EXPECT_GE(heldRounds, 1) << "no worker was held in the system's call when its library was freed";
+}
+
+// The dialog's reading on its worker thread gives ListFolder's entries in SortEntries' order, with
 // looks at the caller's queue while it waits.
 TEST(FolderRead, GivesListFolderEntriesInSortEntriesOrder) {
   TempFolder temp;
@@ -384,6 +445,7 @@ TEST(FolderRead, StopsWhenGivenUp) {
     if (round % 2 == 1)
       Sleep(static_cast<DWORD>(round));
   }
+  EXPECT_TRUE(WorkersEnd());
 }
 
 } // namespace

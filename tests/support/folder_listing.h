@@ -1,8 +1,8 @@
 #pragma once
 
 #include "listing/folder_read.h"
-#include "listing/queue_look.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +13,9 @@
 // name, where folder is path with a trailing backslash, as given. Names starting with "." are left
 // out. The entries stand in the order of the platform's search. A path that cannot be searched
 // lists nothing and reports nothing; a search that fails part-way keeps what it found.
-// look, when given, runs between batches (every few thousand entries). The texts are made from
-// ReadFolder's entries (folder_read.h), which the dialog reads without making them.
+// batchRead, when given, is told after each batch (every megabyte of records, or every few
+// thousand of the search). The texts are made from ReadFolder's entries (folder_read.h), which
+// the dialog reads without making them.
 std::vector<std::wstring> ListFolder(std::wstring_view path, bool foldersOnly, std::wstring_view pattern,
-                                     const QueueLook &look = nullptr, FolderReading reading = FolderReading::Batches);
+                                     FolderReading reading = FolderReading::Batches,
+                                     const std::function<void()> &batchRead = nullptr);
