@@ -37,12 +37,15 @@ public:
     CheckWin32(TlsSetValue(index_.load(std::memory_order_acquire), value) != FALSE, "TlsSetValue");
   }
 
-  // Replaces a value the calling thread has set before: the system made room for it then, so
-  // this cannot fail.
+  // Replaces a value the calling thread has set before: the system made room for it then, so a
+  // refusal is of the moment, and the value is set again, for a while (a spell's slot left set would
+  // hold the thread's events for ever).
   void Replace(void *value) const noexcept {
     const DWORD index = index_.load(std::memory_order_acquire);
-    if (index != TLS_OUT_OF_INDEXES)
-      TlsSetValue(index, value);
+    if (index == TLS_OUT_OF_INDEXES)
+      return;
+    for (int attempt = 0; attempt < 100 && TlsSetValue(index, value) == FALSE; ++attempt)
+      Sleep(1);
   }
 
   // Gives the slot back, every thread's value with it; the next Set makes a new one. Only when no

@@ -9,6 +9,7 @@ void Control::CreateWindowOn(ControlParent &parent, const wchar_t *className, st
                              DWORD extendedStyle, const ControlPlace &place, int pixelHeight) {
   const std::wstring caption(text);
   const int id = parent.Adopt(*this);
+  id_ = id;
   parent_ = &parent;
   place_ = place;
   const int height = pixelHeight >= 0 ? pixelHeight : PixelsAtDpi(place.height);

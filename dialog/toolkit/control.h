@@ -52,6 +52,8 @@ public:
 
   // The control's window; null before it is created and once it is destroyed.
   HWND hWnd() const noexcept { return window_.Window(); }
+  // The id the parent gave the window (its WM_COMMAND and WM_NOTIFY carry it); 0 before.
+  int Id() const noexcept { return id_; }
   void SetFocus() const;
 
   // What screen readers read for a control whose window text does not say what it is (a box):
@@ -97,5 +99,6 @@ private:
   ControlParent *parent_ = nullptr;
   AccessibleLabel accessibleLabel_; // before window_: the subclass goes first
   ControlPlace place_{};
+  int id_ = 0;
   WindowSubclass window_;
 };

@@ -255,7 +255,7 @@ void Form::Forget(const Control &control) noexcept {
 Control *Form::Sender(HWND window, UINT_PTR id) const {
   // The id as well: the dialog navigation sends IDOK for Enter with the focused control's window.
   for (Control *control : tabOrder_) {
-    if (control->hWnd() == window && window != nullptr && static_cast<UINT_PTR>(GetDlgCtrlID(window)) == id)
+    if (control->hWnd() == window && window != nullptr && static_cast<UINT_PTR>(control->Id()) == id)
       return control;
   }
   return nullptr;

@@ -3,7 +3,8 @@
 # The test kit proved on every change: laid out from BUILD (assemble_kit.sh, which fails when a
 # program of the kit holds a path of the tree or the build) and run by scripts/test-kit.sh on its
 # sample, in a fresh Wine prefix without drive Z:. Passes when the run ends with
-# "N passed, 0 failed, M skipped", N > 0, and exit code 0, and its JUnit file names every case.
+# "N passed, 0 failed, M skipped", N > 0, and exit code 0, and its JUnit file is well-formed XML
+# that names every case.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -24,6 +25,8 @@ echo "run_sample: $(($(date +%s) - start)) s"
 [ -n "$passed" ] || { echo "run_sample: the run ended without its summary line" >&2; exit 1; }
 [ "$code" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ] ||
   { echo "run_sample: $summary, exit code $code" >&2; exit 1; }
+python3 -c 'import sys, xml.etree.ElementTree as tree; tree.parse(sys.argv[1])' "$junit" ||
+  { echo "run_sample: $junit is no well-formed XML" >&2; exit 1; }
 [ -f "$junit" ] && [ "$(grep -c '<testcase ' "$junit")" -eq "$((passed + $(printf '%s\n' "$summary" | sed 's/.* \([0-9]*\) skipped$/\1/')))" ] ||
   { echo "run_sample: $junit does not hold every case of the run" >&2; exit 1; }
 rm -rf "$work"
