@@ -51,7 +51,7 @@ class FaultSample : public testing::TestWithParam<Scenario> {};
 TEST_P(FaultSample, EveryCallFailingEndsInAnErrorOrTheDocumentedResult) {
   const Scenario scenario = GetParam();
   if (!GdiObjectsCounted()) {
-    // Wine's 64-bit GetGuiResources answers 0: GDI and USER objects are not counted there.
+    // Wine's GetGuiResources answers 0 (both bitnesses): GDI and USER objects are not counted.
     std::printf("GDI objects are not counted here (GetGuiResources answers 0)\n");
   }
   const std::optional<RegistrationKept> keep =

@@ -16,6 +16,6 @@ struct ProcessCensus {
   std::string GrowthTo(const ProcessCensus &later) const;
 };
 
-// Whether the system counts GDI objects: Wine's 64-bit GetGuiResources answers 0 for everything,
-// so there the GDI and USER counts say nothing.
+// Whether the system counts GDI objects: Wine's GetGuiResources answers 0 for everything (both
+// bitnesses of this Wine 8), so there the GDI and USER counts say nothing.
 bool GdiObjectsCounted();
