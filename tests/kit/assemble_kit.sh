@@ -23,8 +23,8 @@ programs=(tests/win/win_tests tests/helpers/helper_tests tests/listing/listing_t
   tests/toolkit/toolkit_tests tests/hosts/host_tests tests/dialog_handlers/show_open_tests
   tests/dialog_handlers/listing_host_tests tests/hosts/registered_host_tests tests/dialog_handlers/hostile_host_tests
   tests/registration/registration_tests tests/faults/fault_tests tests/faults/registration_fault_tests)
-helpers=(registration/Vostrel.ocx tests/win/module_test_library.dll tests/dialog_handlers/record_open.exe
-  demo/dialog_autopilot.exe tests/hosts/watch_message_boxes.exe)
+helpers=(registration/Vostrel.ocx tests/win/module_test_library.dll tests/listing/reading_library.dll
+  tests/dialog_handlers/record_open.exe demo/dialog_autopilot.exe tests/hosts/watch_message_boxes.exe)
 # Every program a CTest entry of the builds runs is in the kit: a new test program is not left out.
 kept=" ${programs[*]} tests/packaging/installer_package_tests demo/dialog_autopilot tests/hosts/watch_message_boxes "
 for flavour in win32 win64; do
