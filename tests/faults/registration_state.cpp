@@ -75,6 +75,17 @@ RegistrationState ReadRegistrationState() {
     AddWhole(state, classes + L"\\Interface\\" + GuidText(DIID___NormDialog));
     AddWhole(state, classes + L"\\Vostrel.NormDialog");
   }
+  // Both bitnesses' registrations share the type library's key, and its HELPDIR names the folder
+  // of whichever file registered last; another test's registration of the other bitness may stand
+  // while the harness registers and removes this one. The value's presence is compared, not its
+  // folder.
+  const std::wstring helpFolder = L"\\HELPDIR\\=";
+  for (auto &[item, value] : state) {
+    if (item.size() >= helpFolder.size() &&
+        item.compare(item.size() - helpFolder.size(), helpFolder.size(), helpFolder) == 0) {
+      value = L"a folder";
+    }
+  }
   return state;
 }
 
