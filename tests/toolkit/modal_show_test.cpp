@@ -220,12 +220,15 @@ TEST(ModalShow, UnloadFromInsideAClickHandlerRunsBothEventsWithinTheCall) {
     events.push_back("after unload");
     EXPECT_TRUE(IsWindow(form->cmdOpen.hWnd())) << "destroyed only after the handlers return";
   };
+  // Another test's window on the same display may hold the activation: the click goes to an
+  // active form, as the user's would.
   RunModal(*form, {[&] {
+    MakeActive(*form);
     RECT button;
     GetClientRect(form->cmdOpen.hWnd(), &button);
     PostClick(form->cmdOpen.hWnd(), CentreOf(button));
   }},
-           AfterLastStep::ExpectClosed, 3000);
+           AfterLastStep::ExpectClosed);
   EXPECT_EQ(events, (std::vector<std::string>{"Click 1", "Click 0", "QueryUnload 1", "Unload", "after unload"}));
   EXPECT_EQ(form->hWnd(), nullptr);
 }
