@@ -7,9 +7,10 @@ const fs = require('fs');
 const path = require('path');
 
 const [modules, file] = process.argv.slice(2);
-const { Spec, Validation } = require(path.join(modules, '@cyclonedx', 'cyclonedx-library'));
+const { Validation } = require(path.join(modules, '@cyclonedx', 'cyclonedx-library'));
 
-const validator = new Validation.JsonStrictValidator(Spec.Version.v1dot5);
+// The library names the format's versions by their numbers.
+const validator = new Validation.JsonStrictValidator('1.5');
 validator.validate(fs.readFileSync(file, 'utf8')).then(
   (errors) => {
     if (errors !== null) {
